@@ -1,0 +1,35 @@
+# Everything a fresh Debian 12 machine needs: `make run` and `make test` both start with `setup`.
+BUILD_DIR  ?= build
+ASAN_DIR   ?= build-asan
+GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+APT_PACKAGES := build-essential cmake ninja-build libgtest-dev libgmock-dev locales clang-format
+
+.PHONY: all setup build build-asan run test test-asan format clean
+
+all: build
+
+setup:
+	@sh tools/setup.sh $(APT_PACKAGES)
+
+build: setup
+	cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+build-asan: setup
+	cmake -S . -B $(ASAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DABAQUIN_SANITIZE=ON
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/abaquin-cli
+
+test: build build-asan
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -1,0 +1,59 @@
+// The output interface between the engine and a window, and the engine's output operations.
+//
+// The engine never touches a window directly: every text it shows goes through Display, which
+// each front end implements once (the Qt dialog, the headless window of abaquin-cli and the
+// tests). The free functions below are the operations the rest of the engine calls; they add
+// the engine's own side (formatting a value, ending the KeyboardLeft state) to the raw output.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/engine_state.h"
+
+namespace abaquin {
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Set the expression field's text, clear any selection, caret after the last character,
+    // scrolled into view.
+    virtual void setExpressionField(const std::string& text) = 0;
+    virtual void setStatusLine(const std::string& text) = 0;
+    virtual void setResultField(const std::string& text) = 0;
+    virtual void setMemoryField(const std::string& text) = 0;
+    // The edit text of a selector (1027, 1052, 1055, 1059, 1063, 1064, 1065).
+    virtual void setSelectorText(int control, const std::string& text) = 0;
+    virtual void beep() = 0;
+    // Opens a modal yes/no question; `answered` runs with the choice once the user has made it
+    // (at once on a real window, on the next `answer` event in a script).
+    virtual void askYesNo(const std::string& text, std::function<void(bool yes)> answered) = 0;
+    // Closes the window for good; the program ends once the event that asked for it returns.
+    virtual void closeWindow() = 0;
+
+    // The expression field as a text field.
+    virtual std::string readLastExpressionLine() = 0;
+    virtual int expressionFieldLength() = 0;
+    // Sets the field's text with the caret at its end; unlike showExpression it leaves the
+    // input state alone.
+    virtual void writeExpressionField(const std::string& text) = 0;
+    virtual void caretToEnd() = 0;
+    // Gives the expression field the keyboard focus; when it did not have it, the field's
+    // focus-gained operation runs before this returns.
+    virtual void focusExpressionField() = 0;
+};
+
+// Output operations.
+void showExpression(EngineState& state, const std::string& text);
+void showStatus(EngineState& state, const std::string& text);
+void showResult(EngineState& state, double value);
+void showMemory(EngineState& state, double value);
+void setSelectorText(EngineState& state, int control, const std::string& text);
+void beep(EngineState& state);
+
+// Turns errorCode and the key concerned into a status message with a beep; real errors start a
+// new calculation. Always leaves errorCode at None.
+void reportError(EngineState& state, const std::string& message, char key);
+
+}  // namespace abaquin

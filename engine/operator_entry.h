@@ -1,0 +1,25 @@
+// Operator keys and '=': strictly left-to-right evaluation, the result display and the running
+// record in the expression text.
+#pragma once
+
+#include <string>
+
+#include "engine/engine_state.h"
+
+namespace abaquin {
+
+void enterOperator(EngineState& state, OperatorCode code, bool show);
+
+// Writes an operator into `text`: between operands for infix rows, wrapped around the last
+// operand for the others. When `text` is the state's expressionText, `moveMark` lets the
+// evaluation mark follow the wrapping; on a scratch text it must be false.
+void appendOperatorText(EngineState& state, const OperatorEntry& entry, std::string& text,
+                        bool moveMark);
+
+// Convenience for the usual case: appendOperatorText on expressionText, moving the mark.
+void appendOperatorText(EngineState& state, const OperatorEntry& entry);
+
+// Abandons the calculation and starts a new one on the same expression line.
+void startNewCalculation(EngineState& state);
+
+}  // namespace abaquin

@@ -1,0 +1,18 @@
+// How values are written: fixed decimals with grouping (NORMAL, FINANCE), 15 significant
+// digits (SCIENCE), hours/degrees-minutes-seconds (sexagesimal), or the integer part in
+// another base. Never uses the C locale.
+#pragma once
+
+#include <string>
+
+#include "engine/engine_state.h"
+
+namespace abaquin {
+
+// Writes v in the current base, mode and number of decimals. Pure.
+std::string formatNumber(const EngineState& state, double v);
+
+// The integer part of v in `radix` (2 to 16), after "-" or a blank. Pure.
+std::string formatInBase(double v, int radix);
+
+}  // namespace abaquin
