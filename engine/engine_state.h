@@ -123,7 +123,7 @@ inline constexpr std::string_view ModeSexagesimal = "T/\xB0 *60";
 bool contains(std::string_view charClass, char ch);
 
 struct EngineState {
-    explicit EngineState(Display& display) : display(display) {}
+    explicit EngineState(Display& output) : display(output) {}
     EngineState(const EngineState&) = delete;
     EngineState& operator=(const EngineState&) = delete;
 

@@ -41,6 +41,9 @@ std::span<const StringTableRow> stringTable() {
         {158, ": opérateur  valide qu'en mode SCIENCE."},
         {159, ": sexagésimal. Temps (h,m,s) ou degré d'arc (°,m,s)."},
         {160, ": opérateur invalide dans ce mode."},
+        // Refusals of typed settings that the calculator cannot work with.
+        {161, ": base invalide. La base doit être entre 2 et 16."},
+        {162, ": nombre de décimales invalide. Il doit être entre 0 et 9."},
         {57345, "Pour l'Aide, taper F1 cliquer à droite"},
     };
     return rows;

@@ -1,0 +1,43 @@
+#include "keyboard/memory.h"
+
+#include <algorithm>
+
+#include "engine/display.h"
+#include "engine/messages.h"
+#include "engine/number_entry.h"
+#include "numbers/formatting.h"
+#include "numbers/parsing.h"
+
+namespace abaquin {
+namespace {
+
+// The operand being typed when there is one, otherwise the last computed value.
+double operandValue(EngineState& state) {
+    const Token& token = state.currentToken;
+    if (!token.text.empty()) return parseNumber(state, token.text, state.base);
+    return token.result;
+}
+
+void addToMemory(EngineState& state, double value) {
+    state.memory += value;
+    showMemory(state, state.memory);
+    showStatus(state, message(109));
+}
+
+}  // namespace
+
+void memoryAdd(EngineState& state) { addToMemory(state, operandValue(state)); }
+
+void memorySubtract(EngineState& state) { addToMemory(state, -operandValue(state)); }
+
+void memoryRecall(EngineState& state) {
+    const std::size_t typed = state.currentToken.text.size();
+    if (typed > 0) {
+        std::string& expression = state.expressionText;
+        expression.erase(expression.size() - std::min(typed, expression.size()));
+    }
+    // The recalled operand is the text the memory field shows, so it carries that rounding.
+    enterConstant(state, formatNumber(state, state.memory), true);
+}
+
+}  // namespace abaquin

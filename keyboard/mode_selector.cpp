@@ -1,0 +1,45 @@
+#include "keyboard/mode_selector.h"
+
+#include <algorithm>
+
+#include "engine/display.h"
+#include "engine/messages.h"
+
+namespace abaquin {
+namespace {
+
+void removeSine(std::string& codes) { std::erase(codes, 's'); }
+
+}  // namespace
+
+void selectMode(EngineState& state, const std::string& selected) {
+    std::string extra;
+    state.modeText = selected;
+    if (state.isMode(ModeNormal)) {
+        state.numberChars = DefaultNumberChars;
+        removeSine(state.operatorCodes);
+        state.operatorCodes += 's';
+    } else {
+        // Only NORMAL keeps another base: every other form of number is decimal.
+        state.base = 10;
+        state.baseText = "10";
+        state.validDigits = "0123456789";
+        setSelectorText(state, 1052, state.baseText);
+        if (state.isMode(ModeSexagesimal)) {
+            // 's' is the seconds letter of a number here, not the sine.
+            state.numberChars = SexagesimalChars;
+            removeSine(state.operatorCodes);
+            extra = message(159);
+        } else if (state.isMode(ModeScience)) {
+            state.numberChars = ScienceNumberChars;
+            removeSine(state.operatorCodes);
+            state.operatorCodes += 's';
+        } else {
+            state.numberChars = DefaultNumberChars;
+            removeSine(state.operatorCodes);
+        }
+    }
+    showStatus(state, message(153) + state.modeText + extra);
+}
+
+}  // namespace abaquin

@@ -1,0 +1,102 @@
+#include "numbers/selectors.h"
+
+#include "engine/display.h"
+#include "engine/messages.h"
+#include "keyboard/editing.h"
+#include "numbers/parsing.h"
+
+namespace abaquin {
+namespace {
+
+constexpr int BaseSelector = 1052;
+constexpr int DecimalsSelector = 1059;
+constexpr int ModeSelector = 1027;
+
+bool isValidBase(long long base) { return base >= 2 && base <= 16; }
+bool isValidDecimals(long long decimals) { return decimals >= 0 && decimals <= 9; }
+
+// Formatting and reading work only for bases 2 to 16 and 0 to 9 decimals, so a typed value
+// outside them is refused, in the same form as a refused key: the text in quotes, then why.
+void refuse(EngineState& state, const std::string& text, int messageNumber) {
+    showStatus(state, "'" + text + "'" + message(messageNumber));
+    beep(state);
+}
+
+void changeBase(EngineState& state, const std::string& text) {
+    applyBase(state, text);
+    clearEntry(state);
+    // Last, so the base message is what stays on the status line after the change.
+    showStatus(state, message(145) + state.baseText);
+}
+
+}  // namespace
+
+void applyBase(EngineState& state, const std::string& baseText) {
+    state.base = static_cast<int>(integerReading(baseText));
+    state.baseText = baseText;
+    state.validDigits = std::string(HexDigits.substr(0, static_cast<std::size_t>(state.base)));
+    if (state.base != 10) {
+        // Every form of number except NORMAL's is decimal.
+        state.modeText = ModeNormal;
+        state.numberChars = DefaultNumberChars;
+        std::erase(state.operatorCodes, 's');
+        state.operatorCodes += 's';
+        state.decimals = 0;
+        state.decimalsText = "0";
+        setSelectorText(state, DecimalsSelector, state.decimalsText);
+        setSelectorText(state, ModeSelector, state.modeText);
+    }
+}
+
+void onBaseSelected(EngineState& state, const std::string& selected) {
+    if (!isValidBase(integerReading(selected))) {
+        refuse(state, selected, 161);
+        return;
+    }
+    changeBase(state, selected);
+}
+
+void onBaseTyped(EngineState& state, const std::string& editText) {
+    // A typed base takes effect only once it is closed by 'b'.
+    if (editText.empty() || editText.back() != 'b') return;
+    const std::string text = editText.substr(0, editText.size() - 1);
+    if (!isValidBase(integerReading(text))) {
+        refuse(state, text, 161);
+        setSelectorText(state, BaseSelector, state.baseText);
+        return;
+    }
+    // The 'b' disappears from the edit field.
+    setSelectorText(state, BaseSelector, text);
+    changeBase(state, text);
+}
+
+void onBaseFocus(EngineState& state) { showStatus(state, message(146)); }
+
+void onDecimalsSelected(EngineState& state, const std::string& selected) {
+    onDecimalsTyped(state, selected);
+}
+
+void onDecimalsTyped(EngineState& state, const std::string& editText) {
+    const long long decimals = integerReading(editText);
+    if (!isValidDecimals(decimals)) {
+        refuse(state, editText, 162);
+        return;
+    }
+    state.decimals = static_cast<int>(decimals);
+    state.decimalsText = editText;
+    showStatus(state, message(149) + state.decimalsText);
+}
+
+void onDecimalsFocus(EngineState& state) { showStatus(state, message(150)); }
+
+void onAngleSelected(EngineState& state, const std::string& selected) {
+    state.angleText = selected;
+    showStatus(state, message(152) + state.angleText);
+    const char* row = selected == "DEG"   ? "deg"
+                      : selected == "RAD" ? "rad"
+                      : selected == "GRA" ? "grad"
+                                          : nullptr;
+    if (row != nullptr) state.angleUnit = &findUnit(state, row);
+}
+
+}  // namespace abaquin
