@@ -1,0 +1,187 @@
+#include "engine/parentheses.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/display.h"
+#include "engine/messages.h"
+#include "engine/operator_entry.h"
+#include "numbers/arithmetic.h"
+#include "numbers/formatting.h"
+#include "numbers/parsing.h"
+
+namespace abaquin {
+
+namespace {
+
+// A finite value rounded to 12 significant digits: the digits without trailing zeros and the
+// decimal exponent of the first one.
+struct SignificantDigits {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+SignificantDigits significantDigits(double value) {
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 11);
+    const std::string text(buffer, written.ptr);  // "-d.ddddddddddde+XX"
+    SignificantDigits result;
+    std::size_t at = 0;
+    if (text[at] == '-') {
+        result.negative = true;
+        ++at;
+    }
+    const std::size_t e = text.find('e');
+    for (; at < e; ++at) {
+        if (text[at] != '.') result.digits += text[at];
+    }
+    while (result.digits.size() > 1 && result.digits.back() == '0')
+        result.digits.pop_back();
+    const char* exponentStart = text.data() + e + 1;
+    if (*exponentStart == '+') ++exponentStart;
+    std::from_chars(exponentStart, text.data() + text.size(), result.exponent);
+    return result;
+}
+
+std::string exponentDigits(int exponent) {
+    char buffer[16];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, exponent);
+    return std::string(buffer, written.ptr);
+}
+
+// Twelve significant digits, positional from 0.1 to below 10^12, exponent notation elsewhere;
+// the point always stays, as the scientific display writes it.
+std::string decimalText(double value) {
+    const SignificantDigits parts = significantDigits(value);
+    const std::string sign = parts.negative ? "-" : "";
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0 || (magnitude >= 0.1 && magnitude < 1e12)) {
+        if (parts.exponent < 0) {
+            return sign + "0." + std::string(static_cast<std::size_t>(-parts.exponent - 1), '0') +
+                   parts.digits;
+        }
+        const std::size_t integerLength = static_cast<std::size_t>(parts.exponent) + 1;
+        std::string digits = parts.digits;
+        if (digits.size() < integerLength) digits.append(integerLength - digits.size(), '0');
+        return sign + digits.substr(0, integerLength) + "." + digits.substr(integerLength);
+    }
+    std::string exponent = exponentDigits(std::abs(parts.exponent));
+    if (exponent.size() < 3) exponent.insert(0, 3 - exponent.size(), '0');
+    return sign + parts.digits.substr(0, 1) + "." + parts.digits.substr(1) + "e" +
+           (parts.exponent < 0 ? "-" : "+") + exponent;
+}
+
+// In the sexagesimal mode a point separates hours, minutes and seconds, so the value is written
+// without one: whole numbers as plain digits, others as integer digits with an exponent.
+std::string sexagesimalText(double value) {
+    const SignificantDigits parts = significantDigits(value);
+    const std::string sign = parts.negative ? "-" : "";
+    const int fractionDigits = static_cast<int>(parts.digits.size()) - 1 - parts.exponent;
+    if (fractionDigits <= 0 && parts.exponent < 12) {
+        return sign + parts.digits + std::string(static_cast<std::size_t>(-fractionDigits), '0');
+    }
+    return sign + parts.digits + "e" + exponentDigits(-fractionDigits);
+}
+
+// The group's value as the operand text of the outer level; the next operator reads it back with
+// parseNumber, so the text has to read as this value in the current base and mode.
+std::string groupValueText(const EngineState& state, double value) {
+    if (!std::isfinite(value)) {
+        char buffer[16];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return std::string(buffer, written.ptr);
+    }
+    if (state.isMode(ModeSexagesimal)) return sexagesimalText(value);
+    if (state.base != 10) return formatInBase(value, state.base);
+    return decimalText(value);
+}
+
+void replaceLast(std::string& text, char from, char to) {
+    const std::size_t found = text.rfind(from);
+    if (found != std::string::npos) text[found] = to;
+}
+
+void writeClosingParenthesis(EngineState& state) {
+    std::string& text = state.expressionText;
+    const std::size_t size = text.size();
+    const bool endsBraced =
+        (size >= 1 && text[size - 1] == '}') || (size >= 2 && text[size - 2] == '}');
+    if (endsBraced) {
+        // The braces of the wrapped operator already delimit the group.
+        if (!state.keyHistory.empty() && state.keyHistory.back() == ')') {
+            state.keyHistory.back() = '}';
+        }
+        const std::size_t open = text.rfind('(');
+        const std::string head = open == std::string::npos ? std::string() : text.substr(0, open);
+        const std::string rest = open == std::string::npos ? text : text.substr(open + 1);
+        if (state.inputState == InputState::Buttons) {
+            text = head + MiddleDot + rest + MiddleDot;
+        } else {
+            text = head + rest;
+        }
+        replaceLast(state.keyHistory, '(', '{');
+    } else if (size >= 2 && text[size - 2] == ']') {
+        // An error inside the group restarted the line: the group still closes before "] ".
+        text.insert(size - 2, 1, ')');
+    } else {
+        text += ')';
+    }
+}
+
+}  // namespace
+
+void openParenthesis(EngineState& state) {
+    if (state.currentToken.lastOp == '=') startNewCalculation(state);
+    state.keyHistory += '(';
+    state.parenStack.putAtFront(state.currentToken);
+    state.currentToken = Token{};
+    state.expressionText += " (";
+}
+
+void closeParenthesis(EngineState& state) {
+    if (state.parenStack.empty()) {
+        showStatus(state, message(142));
+        return;
+    }
+    state.undoInner = state.currentToken;
+    Token outer = state.parenStack.takeFromFront();
+    state.undoOuter = outer;
+    state.keyHistory += ')';
+
+    Token& inner = state.currentToken;
+    if (inner.pendingOp != 0) {
+        inner.right = parseNumber(state, inner.text, state.base);
+        applyOperator(state, inner.pendingOp);
+        showResult(state, inner.result);
+    } else {
+        inner.left = parseNumber(state, inner.text, state.base);
+        applyOperator(state, 0);
+        showResult(state, inner.result);
+        // A group without an operator computes nothing that can fail.
+        state.errorCode = ErrorCode::None;
+    }
+
+    if (state.errorCode == ErrorCode::None) {
+        // A percentage group stands for the fraction, as in 200 x (50 % 20).
+        if (inner.pendingOp == '%') inner.result *= 0.01;
+    } else {
+        // The report resets the inner level; the outer one, already off the stack, receives 0.
+        reportError(state, message(107), inner.pendingOp);
+    }
+
+    if (outer.pendingOp == 0) {
+        outer.left = inner.result;
+    } else {
+        outer.right = inner.result;
+    }
+    outer.text = groupValueText(state, inner.result);
+    state.currentToken = std::move(outer);
+
+    writeClosingParenthesis(state);
+}
+
+}  // namespace abaquin

@@ -1,0 +1,249 @@
+#include "numbers/formatting.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/messages.h"
+
+namespace abaquin {
+
+namespace {
+
+// The digits after the point of the sexagesimal seconds: enough for thousandths, no more, so a
+// product like 0.1 x 3 does not show its binary noise.
+constexpr int SecondsDecimals = 3;
+
+// Carries seconds to minutes and minutes to hours: the double nearest to 1/60, multiplied rather
+// than divided so the fields match the way the reading builds the value.
+constexpr double OneSixtieth = 0.016666666666666666;
+
+// |v| written as 17 significant digits d0 d1 ... d16, the first one standing for 10^exponent.
+// Every base-10 form rounds this one expansion, so all of them agree on the digits they show.
+struct Expansion {
+    std::string digits;
+    int exponent = 0;
+};
+
+Expansion expand(double magnitude) {
+    // "d.dddddddddddddddde+XXX" is at most 24 characters.
+    char buffer[32];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 16);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    Expansion expansion;
+    const std::size_t e = text.find('e');
+    for (std::size_t i = 0; i < e; ++i) {
+        if (text[i] != '.') expansion.digits += text[i];
+    }
+    std::string_view exponentText = text.substr(e + 1);
+    if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
+                    expansion.exponent);
+    return expansion;
+}
+
+// The first `count` digits of the expansion, rounded half away from zero on the digit that
+// follows them; digits beyond the seventeenth are zeros. The result may be one digit longer
+// after a carry (99.99 -> 100.0), and is empty when nothing is kept and nothing carries.
+std::string roundedDigits(const Expansion& expansion, int count) {
+    const int available = static_cast<int>(expansion.digits.size());
+    std::string digits;
+    if (count > 0) {
+        digits = expansion.digits.substr(0, static_cast<std::size_t>(std::min(count, available)));
+        if (count > available) digits.append(static_cast<std::size_t>(count - available), '0');
+    }
+    const bool roundUp =
+        count >= 0 && count < available && expansion.digits[static_cast<std::size_t>(count)] >= '5';
+    if (roundUp) {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(digits.begin(), '1');
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    return digits;
+}
+
+std::string withoutLeadingZeros(const std::string& digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+std::string grouped(const std::string& integerDigits, char separator) {
+    std::string text;
+    const std::size_t length = integerDigits.size();
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i > 0 && (length - i) % 3 == 0) text += separator;
+        text += integerDigits[i];
+    }
+    return text;
+}
+
+// Exact decimal digits of a whole number held in a double, however large.
+std::string wholeDigits(double whole) {
+    char buffer[400];  // the largest double has 309 digits
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0);
+    return std::string(buffer, written.ptr);
+}
+
+std::string nonFiniteText(double v) {
+    if (std::isnan(v)) return "nan";
+    return v < 0 ? "-inf" : "inf";
+}
+
+std::string fixedForm(const EngineState& state, double v, int decimals) {
+    if (!std::isfinite(v)) return nonFiniteText(v);
+    const Expansion expansion = expand(std::fabs(v));
+    // The digits of |v| x 10^decimals, rounded to a whole number.
+    std::string digits = roundedDigits(expansion, expansion.exponent + decimals + 1);
+    const auto fractionLength = static_cast<std::size_t>(decimals);
+    if (digits.size() < fractionLength + 1) {
+        digits.insert(0, fractionLength + 1 - digits.size(), '0');
+    }
+    const std::size_t integerLength = digits.size() - fractionLength;
+    std::string text = v < 0 ? "-" : "";
+    text += grouped(withoutLeadingZeros(digits.substr(0, integerLength)), state.groupSeparator);
+    if (decimals > 0) text += state.decimalPointText + digits.substr(integerLength);
+    return text;
+}
+
+std::string scientificForm(double v) {
+    if (!std::isfinite(v)) return nonFiniteText(v);
+    constexpr int Significant = 15;
+    const Expansion expansion = expand(std::fabs(v));
+    std::string digits = roundedDigits(expansion, Significant);
+    int exponent = expansion.exponent;
+    // As the C library's %g does, the notation follows the exponent of the rounded value, so
+    // 999999999999999.9 becomes 1.e+015 rather than a sixteen-digit integer.
+    if (digits.size() > static_cast<std::size_t>(Significant)) {
+        digits.pop_back();
+        ++exponent;
+    }
+    std::string text = v < 0 ? "-" : "";
+    if (exponent < -1 || exponent > 14) {
+        std::string fraction = digits.substr(1);
+        fraction.erase(fraction.find_last_not_of('0') + 1);
+        const int absolute = exponent < 0 ? -exponent : exponent;
+        std::string exponentDigits = std::to_string(absolute);
+        exponentDigits.insert(0, 3 - std::min<std::size_t>(3, exponentDigits.size()), '0');
+        text += digits.substr(0, 1) + "." + fraction + "e" + (exponent < 0 ? "-" : "+") +
+                exponentDigits;
+        return text;
+    }
+    std::string integerPart = "0";
+    std::string fraction = digits;
+    if (exponent >= 0) {
+        const auto integerLength = static_cast<std::size_t>(exponent + 1);
+        integerPart = digits.substr(0, integerLength);
+        fraction = digits.substr(integerLength);
+    }
+    text += integerPart;
+    if (exponent == 14) return text;  // fifteen integer digits, no decimals: no point
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    return text + "." + fraction;
+}
+
+// The fraction of a second (0 < fraction < 1) as ".ddd", rounded to thousandths with trailing
+// zeros dropped. A fraction that rounds to nothing is not written; one that would round up to a
+// whole second shows as .999, because the whole seconds beside it are already counted.
+std::string secondsFraction(const EngineState& state, double fraction) {
+    const Expansion expansion = expand(fraction);
+    std::string digits = roundedDigits(expansion, expansion.exponent + SecondsDecimals + 1);
+    const auto width = static_cast<std::size_t>(SecondsDecimals);
+    if (digits.size() > width) return state.decimalPointText + std::string(width, '9');
+    digits.insert(0, width - digits.size(), '0');
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits.empty() ? "" : state.decimalPointText + digits;
+}
+
+std::string sixtiethsDigits(double whole) {
+    return std::to_string(static_cast<int>(std::fmod(whole, 60.0)));
+}
+
+std::string sexagesimalForm(const EngineState& state, double v) {
+    const std::string sign = v < 0 ? "-" : " ";
+    if (!std::isfinite(v)) return std::isnan(v) ? " nan" : sign + "inf";
+    double x = std::fabs(v);
+    const double seconds = std::floor(x);
+    std::string piece = sixtiethsDigits(seconds);
+    if (x != seconds) piece += secondsFraction(state, x - seconds);
+    piece += "s";
+    x *= OneSixtieth;
+    if (x >= 1) {
+        piece = sixtiethsDigits(std::floor(x)) + "mn " + piece;
+        x *= OneSixtieth;
+        if (x >= 1) piece = wholeDigits(std::floor(x)) + "h/" + DegreeSign + " " + piece;
+    }
+    return sign + piece;
+}
+
+// A whole number held in a double as 32-bit limbs, least significant first: exact for every
+// magnitude a double can hold, which repeated division in doubles is not (2^60 / 10 has no
+// exact double).
+std::vector<std::uint32_t> limbsOf(double whole) {
+    std::vector<std::uint32_t> limbs;
+    if (whole < 1) return limbs;
+    int exponent = 0;
+    const double mantissa = std::frexp(whole, &exponent);  // whole = mantissa x 2^exponent
+    // 0.5 <= mantissa < 1, so this is below 2^53 and whole.
+    auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+    exponent -= 53;
+    if (exponent < 0) {
+        bits >>= -exponent;  // whole is a whole number, so only zero bits go
+        exponent = 0;
+    }
+    limbs.assign(static_cast<std::size_t>(exponent / 32), 0);
+    const int shift = exponent % 32;
+    const std::uint64_t low = bits << shift;
+    const std::uint64_t high = shift == 0 ? 0 : bits >> (64 - shift);
+    limbs.push_back(static_cast<std::uint32_t>(low));
+    limbs.push_back(static_cast<std::uint32_t>(low >> 32));
+    limbs.push_back(static_cast<std::uint32_t>(high));
+    while (!limbs.empty() && limbs.back() == 0)
+        limbs.pop_back();
+    return limbs;
+}
+
+}  // namespace
+
+std::string formatNumber(const EngineState& state, double v) {
+    if (state.base != 10) return formatInBase(v, state.base);
+    if (state.isMode(ModeNormal) || state.isMode(ModeFinance)) {
+        // The selector accepts typed text; keep the count where a display can hold it.
+        return fixedForm(state, v, std::clamp(state.decimals, 0, 9));
+    }
+    if (state.isMode(ModeScience)) return scientificForm(v);
+    if (state.isMode(ModeSexagesimal)) return sexagesimalForm(state, v);
+    return message(151);
+}
+
+std::string formatInBase(double v, int radix) {
+    const std::string sign = v < 0 ? "-" : " ";
+    if (!std::isfinite(v)) return std::isnan(v) ? " nan" : sign + "inf";
+    const auto divisor = static_cast<std::uint32_t>(std::clamp(radix, 2, 16));
+    std::vector<std::uint32_t> limbs = limbsOf(std::trunc(std::fabs(v)));
+    std::string digits;
+    while (!limbs.empty()) {
+        std::uint64_t remainder = 0;
+        for (auto limb = limbs.rbegin(); limb != limbs.rend(); ++limb) {
+            const std::uint64_t current = (remainder << 32) | *limb;
+            *limb = static_cast<std::uint32_t>(current / divisor);
+            remainder = current % divisor;
+        }
+        digits += HexDigits[remainder];
+        while (!limbs.empty() && limbs.back() == 0)
+            limbs.pop_back();
+    }
+    if (digits.empty()) digits = "0";
+    std::reverse(digits.begin(), digits.end());
+    return sign + digits;
+}
+
+}  // namespace abaquin

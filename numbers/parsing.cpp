@@ -1,0 +1,207 @@
+#include "numbers/parsing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace abaquin {
+
+namespace {
+
+bool isDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+std::size_t skipBlanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    return at;
+}
+
+std::size_t skipDigits(std::string_view text, std::size_t at) {
+    while (at < text.size() && isDigit(text[at]))
+        ++at;
+    return at;
+}
+
+// A digit run read as a count, held at `limit` once it gets there.
+long long saturatedNumber(std::string_view digits, long long limit) {
+    long long value = 0;
+    for (const char ch : digits) {
+        const int digit = ch - '0';
+        if (value > (limit - digit) / 10) return limit;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// The power of ten of the first significant digit of a number that the conversion found out of
+// range; only its sign matters, since such numbers lie beyond 1e308 or below 1e-324.
+long long decimalMagnitude(std::string_view integerDigits, std::string_view fractionDigits,
+                           long long exponent) {
+    const std::size_t firstInteger = integerDigits.find_first_not_of('0');
+    if (firstInteger != std::string_view::npos) {
+        const std::size_t count =
+            std::min<std::size_t>(integerDigits.size() - firstInteger, LLONG_MAX / 4);
+        return static_cast<long long>(count) - 1 + exponent;
+    }
+    const std::size_t zeros =
+        std::min<std::size_t>(fractionDigits.find_first_not_of('0'), LLONG_MAX / 4);
+    return -static_cast<long long>(zeros) - 1 + exponent;
+}
+
+double sexagesimalPointReading(std::string text) {
+    if (text.find('.') == std::string::npos) return decimalReading(text);
+    double sign = 1;
+    if (text.front() == '-') {
+        sign = -1;
+        text.erase(0, 1);
+    }
+    // Only the last three fields count: seconds, minutes, hours.
+    constexpr double weights[] = {1, 60, 3600};
+    double total = 0;
+    for (const double weight : weights) {
+        const std::size_t point = text.rfind('.');
+        if (point == std::string::npos) {
+            total += static_cast<double>(integerReading(text)) * weight;
+            text.clear();
+        } else {
+            total += static_cast<double>(integerReading(std::string_view(text).substr(point + 1))) *
+                     weight;
+            text.erase(point);
+        }
+    }
+    return sign * total;
+}
+
+double sexagesimalLetterReading(std::string text) {
+    if (text.find_first_of("hms") == std::string::npos) return decimalReading(text);
+    double sign = 1;
+    if (text.front() == '-') {
+        sign = -1;
+        text.erase(0, 1);
+    }
+    struct Field {
+        char letter;
+        double weight;
+    };
+    constexpr Field fields[] = {{'h', 3600}, {'m', 60}, {'s', 1}};
+    double total = 0;
+    for (const Field& field : fields) {
+        const std::size_t at = text.find(field.letter);
+        if (at == std::string::npos) continue;
+        total += static_cast<double>(integerReading(std::string_view(text).substr(0, at))) *
+                 field.weight;
+        text.erase(0, at + 1);
+    }
+    return sign * total;
+}
+
+// Digits weighted by powers of the radix, read from the right. The total is summed in a double,
+// exact up to 2^53 and correctly scaled beyond, so any text whose weights stay finite reads as
+// its value; a text too long for a double reads as 0 with an Overflow, as callers expect.
+double baseReading(EngineState& state, const std::string& text, int radix) {
+    if (text.empty()) return 0;
+    const double sign = text.front() == '-' ? -1 : 1;
+    double total = 0;
+    const std::size_t length = text.size();
+    for (std::size_t k = 0; k < length; ++k) {
+        const double weight = std::pow(static_cast<double>(radix), static_cast<double>(k));
+        if (std::isinf(weight)) {
+            state.errorCode = ErrorCode::Overflow;
+            return 0;
+        }
+        const char ch = text[length - 1 - k];
+        int digit = 0;
+        if (isDigit(ch)) {
+            digit = ch - '0';
+        } else if (radix > 10 && ch >= 'A' && ch <= 'F') {
+            digit = ch - 'A' + 10;
+        }
+        total += digit * weight;
+    }
+    if (std::isinf(total)) {
+        state.errorCode = ErrorCode::Overflow;
+        return 0;
+    }
+    return sign * total;
+}
+
+}  // namespace
+
+double decimalReading(std::string_view text) {
+    std::size_t at = skipBlanks(text, 0);
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    const std::size_t start = at;
+    const std::size_t integerEnd = skipDigits(text, at);
+    std::size_t end = integerEnd;
+    std::size_t fractionStart = end;
+    if (end < text.size() && text[end] == '.') {
+        fractionStart = end + 1;
+        end = skipDigits(text, fractionStart);
+    }
+    const std::string_view integerDigits = text.substr(start, integerEnd - start);
+    const std::string_view fractionDigits = text.substr(fractionStart, end - fractionStart);
+    if (integerDigits.empty() && fractionDigits.empty()) return 0;
+
+    long long exponent = 0;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t exponentAt = end + 1;
+        bool exponentNegative = false;
+        if (exponentAt < text.size() && (text[exponentAt] == '+' || text[exponentAt] == '-')) {
+            exponentNegative = text[exponentAt] == '-';
+            ++exponentAt;
+        }
+        const std::size_t exponentEnd = skipDigits(text, exponentAt);
+        // An 'e' without digits after it is not part of the number.
+        if (exponentEnd > exponentAt) {
+            exponent =
+                saturatedNumber(text.substr(exponentAt, exponentEnd - exponentAt), LLONG_MAX / 4);
+            if (exponentNegative) exponent = -exponent;
+            end = exponentEnd;
+        }
+    }
+
+    // The prefix checked above is exactly what from_chars accepts, and it is locale-free.
+    double value = 0;
+    const auto read = std::from_chars(text.data() + start, text.data() + end, value);
+    if (read.ec == std::errc::result_out_of_range) {
+        value = decimalMagnitude(integerDigits, fractionDigits, exponent) > 0
+                    ? std::numeric_limits<double>::infinity()
+                    : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+long long integerReading(std::string_view text) {
+    std::size_t at = skipBlanks(text, 0);
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    const long long value = saturatedNumber(text.substr(at, skipDigits(text, at) - at), LLONG_MAX);
+    return negative ? -value : value;
+}
+
+double parseNumber(EngineState& state, std::string text, int radix) {
+    std::erase(text, state.groupSeparator);
+    state.errorCode = ErrorCode::None;
+    if (text == state.piText) return std::numbers::pi;
+    if (text == state.eConstantText) return std::numbers::e;
+    if (state.isMode(ModeSexagesimal)) {
+        return state.inputState == InputState::Buttons ? sexagesimalPointReading(std::move(text))
+                                                       : sexagesimalLetterReading(std::move(text));
+    }
+    if (radix == 10) return decimalReading(text);
+    return baseReading(state, text, radix);
+}
+
+}  // namespace abaquin

@@ -1,0 +1,75 @@
+#include "ui/event_table.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "ui/controls.h"
+#include "ui/headless_window.h"
+
+namespace abaquin {
+namespace {
+
+TEST(EventTable, EveryRowNamesAControlThatCanRaiseItOnce) {
+    std::set<std::pair<EventKind, int>> seen;
+    for (const EventRow& row : eventTable()) {
+        EXPECT_TRUE(seen.insert({row.kind, row.control}).second) << row.control;
+        if (row.control == AnyControl) continue;
+        const Control* control = findControl(row.control);
+        ASSERT_NE(control, nullptr) << row.control;
+        if (row.kind == EventKind::Click) {
+            const bool button =
+                control->kind == ControlKind::Button || control->kind == ControlKind::BitmapButton;
+            EXPECT_TRUE(button || control->reportsClicks) << row.control;
+        }
+    }
+}
+
+// The digit keys are not in caption order (1008 is "6", 1009 is "5"): each must enter the digit
+// its key shows.
+TEST(EventTable, DigitKeysEnterTheDigitOnTheirCaption) {
+    int digitRows = 0;
+    for (const EventRow& row : eventTable()) {
+        if (row.kind != EventKind::Click || row.control == 1003 || row.control == 1029) continue;
+        const std::string& caption = findControl(row.control)->caption;
+        if (caption.size() != 1 || !contains(HexDigits, caption[0])) continue;
+        ++digitRows;
+        EXPECT_EQ(row.key, caption[0]) << row.control;
+    }
+    EXPECT_EQ(digitRows, 16);
+    EXPECT_EQ(findEventRow(EventKind::Click, 1003)->key, SignKey);
+    EXPECT_EQ(findEventRow(EventKind::Click, 1029)->key, '.');
+}
+
+// A code that is in no row of the operator table would silently act as '='.
+TEST(EventTable, OperatorKeysCarryCodesOfTheOperatorTable) {
+    HeadlessCalculator calculator;
+    const EngineState& state = calculator.state();
+    const int operatorKeys[] = {1000, 1013, 1014, 1015, 1016, 1017, 1018, 1026, 1030, 1033,
+                                1034, 1037, 1038, 1039, 1040, 1043, 1044, 1045, 1047, 1049,
+                                1056, 1062, 1067, 1069, 1070, 1072, 1073, 1074};
+    std::set<char> codes;
+    for (int control : operatorKeys) {
+        const EventRow* row = findEventRow(EventKind::Click, control);
+        ASSERT_NE(row, nullptr) << control;
+        EXPECT_EQ(lookup(state, row->key).code, row->key) << control;
+        codes.insert(row->key);
+    }
+    EXPECT_EQ(codes.size(), std::size(operatorKeys));  // no two keys share a code
+}
+
+TEST(EventTable, WindowEventsMatchAnyControlAndUnlistedEventsDoNothing) {
+    EXPECT_NE(findEventRow(EventKind::ExitRequest, WindowControl), nullptr);
+    EXPECT_NE(findEventRow(EventKind::Click, 1005), nullptr);
+    EXPECT_EQ(findEventRow(EventKind::Click, 9999), nullptr);
+    EXPECT_EQ(findEventRow(EventKind::TextChanged, ModeSelector), nullptr);
+
+    HeadlessCalculator calculator;
+    EXPECT_FALSE(raiseEvent(calculator.state(), Event{EventKind::Click, 9999, {}}));
+    EXPECT_TRUE(raiseEvent(calculator.state(), Event{EventKind::Click, ExitButton, {}}));
+    EXPECT_TRUE(calculator.window().question().has_value());
+}
+
+}  // namespace
+}  // namespace abaquin

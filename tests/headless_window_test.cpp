@@ -1,0 +1,191 @@
+#include "ui/headless_window.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/controls.h"
+
+namespace abaquin {
+namespace {
+
+std::string describe(const Event& event) {
+    const char* kinds[] = {"Click",     "FocusGained", "FocusLost", "TextChanged",
+                           "Selection", "Exit",        "Help",      "ContextMenu"};
+    std::string text = kinds[static_cast<int>(event.kind)];
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), event.control);
+    text += " " + std::string(digits, written.ptr);
+    if (!event.text.empty()) text += " " + event.text;
+    return text;
+}
+
+// A calculator whose window reports every event it raises, in order.
+class HeadlessWindowTest : public testing::Test {
+  protected:
+    HeadlessWindowTest() {
+        window().observeEvents([this](const Event& event) { events.push_back(describe(event)); });
+    }
+    HeadlessWindow& window() { return calculator.window(); }
+    std::vector<std::string> takeEvents() { return std::exchange(events, {}); }
+
+    HeadlessCalculator calculator;
+    std::vector<std::string> events;
+};
+
+using Events = std::vector<std::string>;
+
+// The expression field reports losing the focus before the clicked key's command runs, which
+// keyboard mode relies on.
+TEST_F(HeadlessWindowTest, ClickMovesTheFocusBeforeTheCommand) {
+    ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"FocusLost 2", "FocusGained 1019"}));
+    ASSERT_EQ(window().click(1005), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"FocusLost 1019", "FocusGained 1005", "Click 1005"}));
+    ASSERT_EQ(window().click(1005), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"Click 1005"}));
+    EXPECT_EQ(window().focusedControl(), 1005);
+}
+
+TEST_F(HeadlessWindowTest, LabelsThatReportClicksLeaveTheFocus) {
+    ASSERT_EQ(window().click(1078), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"Click 1078"}));
+    EXPECT_EQ(window().focusedControl(), ExitButton);
+}
+
+TEST_F(HeadlessWindowTest, EnterGoesToTheFocusedButtonElseToTheDefaultButton) {
+    ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"Click 2"}));
+    ASSERT_EQ(window().answer(false), std::nullopt);
+
+    ASSERT_EQ(window().focus(1036), std::nullopt);  // a bitmap button is a push button too
+    takeEvents();
+    ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"Click 1036"}));
+
+    ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
+    takeEvents();
+    ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"Click 1061"}));
+    EXPECT_EQ(window().focusedControl(), ExpressionField);
+}
+
+TEST_F(HeadlessWindowTest, WindowKeysAndRightClicks) {
+    ASSERT_EQ(window().focus(1052), std::nullopt);
+    takeEvents();
+    ASSERT_EQ(window().pressKey(Key::F1), std::nullopt);
+    ASSERT_EQ(window().rightClick(WindowControl), std::nullopt);
+    ASSERT_EQ(window().rightClick(1064), std::nullopt);
+    ASSERT_EQ(window().pressKey(Key::Escape), std::nullopt);
+    EXPECT_EQ(takeEvents(),
+              (Events{"Help 1052", "ContextMenu 102", "ContextMenu 1064", "Exit 102"}));
+    EXPECT_EQ(window().question(), std::optional<std::string>("Etes-vous sur de vouloir quitter?"));
+}
+
+TEST_F(HeadlessWindowTest, TypingRaisesOneChangePerCharacterWithTheWholeText) {
+    window().setSelectorText(RateSelector, "8.25");
+    ASSERT_EQ(window().focus(RateSelector), std::nullopt);
+    takeEvents();
+    // Tabbing in selected the whole text, so the first character replaces it.
+    ASSERT_EQ(window().type("12%"), std::nullopt);
+    ASSERT_EQ(window().type("\b\b"), std::nullopt);
+    EXPECT_EQ(takeEvents(),
+              (Events{"TextChanged 1055 1", "TextChanged 1055 12", "TextChanged 1055 12%",
+                      "TextChanged 1055 12", "TextChanged 1055 1"}));
+    EXPECT_EQ(window().field(RateSelector).text, "1");
+}
+
+TEST_F(HeadlessWindowTest, BackspaceThatChangesNothingRaisesNothing) {
+    ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
+    takeEvents();
+    ASSERT_EQ(window().type("\b"), std::nullopt);
+    EXPECT_TRUE(takeEvents().empty());
+}
+
+TEST_F(HeadlessWindowTest, BackspaceRemovesALineBreakWhole) {
+    window().writeExpressionField("1 = 1.00>\r\n");
+    ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
+    ASSERT_EQ(window().type("\b"), std::nullopt);
+    EXPECT_EQ(window().field(ExpressionField).text, "1 = 1.00>");
+}
+
+TEST_F(HeadlessWindowTest, TextWrittenByTheProgramRaisesNoEvent) {
+    ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
+    takeEvents();
+    window().setExpressionField("1 + 2");
+    window().writeExpressionField("1 + 2\r\n3");
+    window().setSelectorText(BaseSelector, "16");
+    window().caretToEnd();
+    window().focusExpressionField();  // already focused: nothing to report
+    EXPECT_TRUE(takeEvents().empty());
+    EXPECT_EQ(window().readLastExpressionLine(), "3");
+    EXPECT_EQ(window().expressionFieldLength(), 8);
+}
+
+TEST_F(HeadlessWindowTest, FocusingTheExpressionFieldFromElsewhereReportsIt) {
+    window().focusExpressionField();
+    EXPECT_EQ(takeEvents(), (Events{"FocusLost 2", "FocusGained 1019"}));
+    EXPECT_EQ(window().focusedControl(), ExpressionField);
+}
+
+TEST_F(HeadlessWindowTest, TypingGoesToTheCaret) {
+    window().setExpressionField("12");
+    ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
+    ASSERT_EQ(window().type("3"), std::nullopt);
+    EXPECT_EQ(window().field(ExpressionField).text, "123");
+}
+
+TEST_F(HeadlessWindowTest, SelectingAnItemFocusesTheListThenReportsTheItem) {
+    ASSERT_EQ(window().select(RateSelector, "15"), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"FocusLost 2", "FocusGained 1055", "Selection 1055 15"}));
+    EXPECT_EQ(window().field(RateSelector).text, "15");
+    EXPECT_EQ(window().field(RateSelector).selectedItem, 0);
+}
+
+TEST_F(HeadlessWindowTest, ImpossibleEventsAreRefusedAndRaiseNothing) {
+    struct Case {
+        const char* name;
+        EventError (*act)(HeadlessWindow&);
+    };
+    const Case cases[] = {
+        {"unknown control", [](HeadlessWindow& w) { return w.click(4242); }},
+        {"click on an edit", [](HeadlessWindow& w) { return w.click(ResultField); }},
+        {"click on a list", [](HeadlessWindow& w) { return w.click(AngleSelector); }},
+        {"click on the hidden button", [](HeadlessWindow& w) { return w.click(DefaultButton); }},
+        {"focus on a label", [](HeadlessWindow& w) { return w.focus(1028); }},
+        {"focus on the window", [](HeadlessWindow& w) { return w.focus(WindowControl); }},
+        {"typing on a button", [](HeadlessWindow& w) { return w.type("1"); }},
+        {"a control character", [](HeadlessWindow& w) { return w.type("\t"); }},
+        {"select on a button", [](HeadlessWindow& w) { return w.select(1000, "5"); }},
+        {"an item the list lacks",
+         [](HeadlessWindow& w) { return w.select(AngleSelector, "deg"); }},
+        {"right click on nothing", [](HeadlessWindow& w) { return w.rightClick(3); }},
+        {"answer without question", [](HeadlessWindow& w) { return w.answer(true); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(c.act(window()), std::nullopt) << c.name;
+        EXPECT_TRUE(takeEvents().empty()) << c.name;
+    }
+    EXPECT_EQ(window().focusedControl(), ExitButton);
+}
+
+TEST_F(HeadlessWindowTest, TheQuestionIsModalAndYesClosesTheWindow) {
+    ASSERT_EQ(window().click(ExitButton), std::nullopt);
+    takeEvents();
+    EXPECT_NE(window().click(1005), std::nullopt);
+    EXPECT_NE(window().pressKey(Key::Escape), std::nullopt);
+    EXPECT_NE(window().select(RateSelector, "15"), std::nullopt);
+    EXPECT_TRUE(takeEvents().empty());
+    ASSERT_EQ(window().answer(true), std::nullopt);
+    EXPECT_TRUE(window().closed());
+    EXPECT_EQ(window().question(), std::nullopt);
+    EXPECT_NE(window().click(1005), std::nullopt);
+    EXPECT_NE(window().answer(true), std::nullopt);
+}
+
+}  // namespace
+}  // namespace abaquin

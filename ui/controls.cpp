@@ -1,0 +1,208 @@
+#include "ui/controls.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/codepage.h"
+
+namespace abaquin {
+namespace {
+
+using K = ControlKind;
+
+struct Row {
+    int number;
+    ControlKind kind;
+    const char* caption;  // UTF-8 here, Windows-1252 in the table
+    int x, y, width, height;
+};
+
+// The dialog template, in tab order. The bitmap buttons keep their template captions, although
+// they show pictures instead.
+constexpr Row Rows[] = {
+    {2, K::Button, "Exit", 153, 19, 17, 14},
+    {1000, K::Button, "=", 26, 167, 37, 14},
+    {1003, K::Button, "–", 6, 99, 14, 14},
+    {1004, K::Button, "1", 6, 139, 14, 14},
+    {1005, K::Button, "2", 21, 139, 14, 14},
+    {1006, K::Button, "3", 35, 139, 14, 14},
+    {1007, K::Button, "4", 6, 126, 14, 14},
+    {1008, K::Button, "6", 35, 126, 14, 14},
+    {1009, K::Button, "5", 22, 126, 14, 14},
+    {1010, K::Button, "7", 6, 113, 14, 13},
+    {1011, K::Button, "8", 21, 112, 14, 14},
+    {1012, K::Button, "9", 35, 112, 14, 14},
+    {1013, K::Button, "+", 66, 167, 16, 14},
+    {1014, K::Button, "_", 83, 167, 16, 14},
+    {1015, K::Button, "X", 66, 153, 16, 14},
+    {1016, K::Button, "/", 83, 153, 16, 14},
+    {1017, K::Button, "%", 66, 140, 16, 13},
+    {1018, K::BitmapButton, "V²", 66, 126, 16, 14},
+    {1001, K::Button, "0", 6, 153, 14, 14},
+    {1019, K::Edit, "", 6, 19, 146, 37},
+    {1020, K::Button, "A", 49, 86, 14, 14},
+    {1021, K::Button, "B", 49, 99, 14, 14},
+    {1022, K::Button, "C", 49, 113, 14, 13},
+    {1023, K::Button, "D", 49, 126, 14, 14},
+    {1024, K::Button, "E", 49, 140, 14, 13},
+    {1025, K::Button, "F", 49, 153, 14, 14},
+    {1027, K::List, "", 70, 67, 40, 70},
+    {1028, K::Label, "Mode", 78, 58, 19, 9},
+    {1026, K::Button, "-%", 100, 139, 17, 14},
+    {1029, K::Button, ".", 21, 153, 14, 14},
+    {1030, K::BitmapButton, "V³", 83, 126, 16, 14},
+    {1031, K::Button, "e", 35, 153, 14, 14},
+    {1032, K::BitmapButton, "¶", 22, 99, 13, 14},
+    {1033, K::BitmapButton, "exp", 83, 112, 16, 14},
+    {1034, K::BitmapButton, "xª", 66, 112, 16, 14},
+    {1035, K::BitmapButton, "ex", 35, 99, 14, 14},
+    {1002, K::Button, "©", 6, 86, 14, 14},
+    {1046, K::Edit, "", 6, 7, 164, 12},
+    {1036, K::BitmapButton, "<--", 35, 86, 14, 14},
+    {1037, K::Button, "+%", 83, 139, 16, 14},
+    {1047, K::Button, "1/x", 100, 126, 17, 14},
+    {1048, K::Button, "±", 100, 167, 17, 14},
+    {1049, K::Button, "%T", 117, 139, 17, 14},
+    {1050, K::Button, "(", 6, 167, 10, 14},
+    {1051, K::Button, ")", 16, 167, 10, 14},
+    {1052, K::List, "", 151, 67, 19, 56},
+    {1053, K::Label, "Base", 154, 57, 16, 10},
+    {1054, K::Button, "ce", 21, 86, 14, 14},
+    {1055, K::List, "", 135, 140, 35, 40},
+    {1057, K::BitmapButton, "->", 129, 87, 11, 12},
+    {1058, K::BitmapButton, "<-", 114, 87, 11, 12},
+    {1059, K::List, "", 110, 67, 16, 56},
+    {1060, K::Label, "Dec.", 109, 58, 13, 8},
+    {1061, K::Button, "#", 98, 56, 10, 14},
+    {1062, K::Button, "ln", 100, 112, 17, 14},
+    {1063, K::List, "", 84, 88, 30, 111},
+    {1064, K::List, "", 140, 87, 30, 111},
+    {1038, K::Button, "cos", 66, 99, 17, 13},
+    {1039, K::Button, "sin", 83, 99, 16, 13},
+    {1040, K::Button, "log", 117, 112, 17, 14},
+    {1041, K::Button, "M+", 117, 153, 17, 14},
+    {1042, K::Button, "MR", 153, 153, 17, 14},
+    {1043, K::Button, "tan", 100, 99, 17, 13},
+    {1065, K::List, "", 123, 67, 27, 56},
+    {1066, K::Edit, "", 118, 167, 52, 14},
+    {1056, K::Button, "x²", 117, 126, 17, 14},
+    {1044, K::Button, "acs", 117, 99, 17, 13},
+    {1045, K::Button, "asn", 135, 99, 17, 13},
+    {1067, K::Button, "atn", 153, 99, 17, 13},
+    {NoControlNumber, K::Label, "Conversions", 106, 79, 38, 8},
+    {1077, K::Label, "Angle", 130, 58, 18, 8},
+    {1068, K::Button, "M-", 134, 153, 17, 14},
+    {1071, K::Edit, "", 6, 67, 62, 14},
+    {1078, K::Label, "Résultat", 27, 58, 27, 8},
+    {1069, K::Button, "Pmt", 152, 126, 18, 14},
+    {1070, K::Button, "Inv", 135, 126, 17, 14},
+    {1072, K::Button, "div", 100, 153, 17, 14},
+    {1073, K::Button, "Ann", 152, 112, 18, 14},
+    {1074, K::Button, "x!", 135, 112, 17, 14},
+    {57670, K::Button, "Aide", 153, 37, 17, 11},
+};
+
+bool isOneOf(int number, std::initializer_list<int> numbers) {
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+Control makeControl(const Row& row) {
+    const bool label = row.kind == K::Label;
+    // Besides the labels and the hidden button, the template leaves the expression field, the
+    // status line and the keys ")" and "X" out of the tab order.
+    const bool tabStop =
+        !label && !isOneOf(row.number, {ExpressionField, StatusLine, DefaultButton, 1051, 1015});
+    return Control{
+        .number = row.number,
+        .kind = row.kind,
+        .caption = cp1252(row.caption),
+        .x = row.x,
+        .y = row.y,
+        .width = row.width,
+        .height = row.height,
+        .tabStop = tabStop,
+        .readOnly = isOneOf(row.number, {StatusLine, ResultField, MemoryField}),
+        .hidden = row.number == DefaultButton,
+        .reportsClicks = label && isOneOf(row.number, {1078, 1028, 1060, 1053, 1077}),
+        .uppercase = row.number == ModeSelector,
+    };
+}
+
+struct SelectorRow {
+    int number;
+    bool sorted;
+    std::vector<const char*> items;  // UTF-8, in the order they are added
+};
+
+// The two unit lists: each group's heading, then its units in the order of the unit table.
+constexpr const char* UnitItems[] = {
+    "_Dist.", "m",      "cm",    "mm",     "km",    "mile",   "milen", "yard",  "li",
+    "ft",     "in",     "U.A.",  "parsc",  "an.lu", "_Vol.",  "litre", "dl",    "cl",
+    "ml",     "m³",     "cm³",   "mm³",    "pint",  "fl.oz",  "quart", "cc",    "gal",
+    "UKgal",  "_Temp.", "F°",    "C°",     "K°",    "_Masse", "g",     "cg",    "mg",
+    "kg",     "quint.", "ton.m", "ton_l",  "ton_s", "lb",     "oz",    "carat", "_Angle",
+    "deg",    "rad",    "grad",  "_Surf.", "m²",    "cm²",    "mm²",   "ha",    "are",
+    "km²",    "acre",   "sq.ft", "sq.in",  "sq.ml", "_Diamø", "ømm",   "ø1/16", "ø1/8",
+    "ø3/16",  "ø1/4",   "ø5/16", "ø3/8",   "ø7/16", "ø1/2",   "ø9/16", "ø5/8",  "ø11/16",
+    "ø3/4",   "ø13/16", "ø7/8",  "ø15/16", "øin",   "_Base",  "2",     "8",     "10",
+    "12",     "16",
+};
+
+std::map<int, std::vector<std::string>> buildSelectorItems() {
+    const SelectorRow rows[] = {
+        {ModeSelector, false, {"NORMAL", "FINANCE", "SCIENCE", "T/° *60"}},
+        {BaseSelector, false, {"2", "8", "10", "12", "16"}},
+        {RateSelector, true, {"8.25", "5", "6.25", "7.5", "9.2", "15"}},
+        {DecimalsSelector, true, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {LeftUnitList, false, {std::begin(UnitItems), std::end(UnitItems)}},
+        {RightUnitList, false, {std::begin(UnitItems), std::end(UnitItems)}},
+        {AngleSelector, true, {"DEG", "RAD", "GRA"}},
+    };
+    std::map<int, std::vector<std::string>> lists;
+    for (const SelectorRow& row : rows) {
+        std::vector<std::string>& items = lists[row.number];
+        for (const char* item : row.items)
+            items.push_back(cp1252(item));
+        // A sorted list orders its items as text, so "15" comes before "5".
+        if (row.sorted) std::sort(items.begin(), items.end());
+    }
+    return lists;
+}
+
+}  // namespace
+
+const std::string& windowCaption() {
+    static const std::string caption = "LE ABAQUIN";
+    return caption;
+}
+
+const std::vector<Control>& controls() {
+    static const std::vector<Control> table = [] {
+        std::vector<Control> built;
+        for (const Row& row : Rows)
+            built.push_back(makeControl(row));
+        return built;
+    }();
+    return table;
+}
+
+const Control* findControl(int number) {
+    if (number == NoControlNumber) return nullptr;
+    for (const Control& control : controls()) {
+        if (control.number == number) return &control;
+    }
+    return nullptr;
+}
+
+bool isSelector(int number) {
+    return std::find(std::begin(Selectors), std::end(Selectors), number) != std::end(Selectors);
+}
+
+const std::vector<std::string>& selectorItems(int selector) {
+    static const std::map<int, std::vector<std::string>> lists = buildSelectorItems();
+    static const std::vector<std::string> none;
+    const auto found = lists.find(selector);
+    return found == lists.end() ? none : found->second;
+}
+
+}  // namespace abaquin

@@ -1,0 +1,149 @@
+#include "ui/event_table.h"
+
+#include "engine/display.h"
+#include "engine/number_entry.h"
+#include "engine/operator_entry.h"
+#include "engine/parentheses.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+
+namespace abaquin {
+namespace {
+
+using E = EventKind;
+
+void pressDigitKey(EngineState& state, char key, const Event&) {
+    enterDigit(state, key, true);
+}
+
+void pressOperatorKey(EngineState& state, char key, const Event&) {
+    enterOperator(state, key, true);
+}
+
+void pressExponent(EngineState& state, char, const Event&) {
+    pressExponentKey(state);
+}
+
+void pressEConstant(EngineState& state, char, const Event&) {
+    pressEConstantKey(state);
+}
+
+void pressPi(EngineState& state, char, const Event&) {
+    pressPiKey(state);
+}
+
+// The parenthesis operations leave the showing to their caller, so that keyboard mode can
+// replay a whole line before the field is rewritten.
+void pressOpenParenthesis(EngineState& state, char, const Event&) {
+    openParenthesis(state);
+    showExpression(state, state.expressionText);
+}
+
+void pressCloseParenthesis(EngineState& state, char, const Event&) {
+    closeParenthesis(state);
+    showExpression(state, state.expressionText);
+}
+
+void requestExit(EngineState& state, char, const Event&) {
+    onCancel(state);
+}
+
+constexpr EventRow Rows[] = {
+    // The window.
+    {E::ExitRequest, AnyControl, 0, requestExit},
+    // F1 and the context menu: the help requests.
+
+    {E::Click, ExitButton, 0, requestExit},
+
+    // Number entry. Control 1008 is "6" and 1009 is "5".
+    {E::Click, 1001, '0', pressDigitKey},
+    {E::Click, 1004, '1', pressDigitKey},
+    {E::Click, 1005, '2', pressDigitKey},
+    {E::Click, 1006, '3', pressDigitKey},
+    {E::Click, 1007, '4', pressDigitKey},
+    {E::Click, 1009, '5', pressDigitKey},
+    {E::Click, 1008, '6', pressDigitKey},
+    {E::Click, 1010, '7', pressDigitKey},
+    {E::Click, 1011, '8', pressDigitKey},
+    {E::Click, 1012, '9', pressDigitKey},
+    {E::Click, 1020, 'A', pressDigitKey},
+    {E::Click, 1021, 'B', pressDigitKey},
+    {E::Click, 1022, 'C', pressDigitKey},
+    {E::Click, 1023, 'D', pressDigitKey},
+    {E::Click, 1024, 'E', pressDigitKey},
+    {E::Click, 1025, 'F', pressDigitKey},
+    {E::Click, 1029, '.', pressDigitKey},
+    {E::Click, 1003, SignKey, pressDigitKey},
+    {E::Click, 1031, 0, pressExponent},
+    {E::Click, 1035, 0, pressEConstant},
+    {E::Click, 1032, 0, pressPi},
+
+    // '=' and the operator keys, each with the code of its row in the operator table.
+    {E::Click, 1000, '=', pressOperatorKey},
+    {E::Click, 1013, '+', pressOperatorKey},
+    {E::Click, 1014, '-', pressOperatorKey},
+    {E::Click, 1015, 'x', pressOperatorKey},
+    {E::Click, 1016, '/', pressOperatorKey},
+    {E::Click, 1017, '%', pressOperatorKey},
+    {E::Click, 1018, 'V', pressOperatorKey},
+    {E::Click, 1026, '&', pressOperatorKey},
+    {E::Click, 1030, 'W', pressOperatorKey},
+    {E::Click, 1033, 'X', pressOperatorKey},
+    {E::Click, 1034, '^', pressOperatorKey},
+    {E::Click, 1037, '|', pressOperatorKey},
+    {E::Click, 1038, 'c', pressOperatorKey},
+    {E::Click, 1039, 's', pressOperatorKey},
+    {E::Click, 1040, 'L', pressOperatorKey},
+    {E::Click, 1043, 't', pressOperatorKey},
+    {E::Click, 1044, ArcCosCode, pressOperatorKey},
+    {E::Click, 1045, ArcSinCode, pressOperatorKey},
+    {E::Click, 1047, 'I', pressOperatorKey},
+    {E::Click, 1049, 'T', pressOperatorKey},
+    {E::Click, 1056, '@', pressOperatorKey},
+    {E::Click, 1062, 'l', pressOperatorKey},
+    {E::Click, 1067, ArcTanCode, pressOperatorKey},
+    {E::Click, 1069, 'p', pressOperatorKey},
+    {E::Click, 1070, 'i', pressOperatorKey},
+    {E::Click, 1072, 'd', pressOperatorKey},
+    {E::Click, 1073, 'a', pressOperatorKey},
+    {E::Click, 1074, '!', pressOperatorKey},
+
+    // Parentheses.
+    {E::Click, 1050, 0, pressOpenParenthesis},
+    {E::Click, 1051, 0, pressCloseParenthesis},
+
+    // Editing keys: clear-all 1002, clear entry 1054, backspace 1036, change sign 1048.
+
+    // Memory keys: M+ 1041, M- 1068, MR 1042.
+
+    // Keyboard mode: the Enter key (click of 1061) and the expression field's focus gained,
+    // text changed and focus lost.
+
+    // Selectors: mode 1027, base 1052, decimals 1059, angle 1065, rate 1055.
+
+    // Conversion: the unit lists 1063 and 1064, the arrows 1057 and 1058.
+
+    // Help: "Aide" 57670 and the labels 1078, 1028, 1060, 1053, 1077.
+};
+
+}  // namespace
+
+std::span<const EventRow> eventTable() {
+    return Rows;
+}
+
+const EventRow* findEventRow(EventKind kind, int control) {
+    for (const EventRow& row : Rows) {
+        if (row.kind == kind && (row.control == control || row.control == AnyControl)) return &row;
+    }
+    return nullptr;
+}
+
+bool raiseEvent(EngineState& state, const Event& event) {
+    const EventRow* row = findEventRow(event.kind, event.control);
+    if (row == nullptr) return false;
+    row->operation(state, row->key, event);
+    return true;
+}
+
+}  // namespace abaquin

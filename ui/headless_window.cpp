@@ -1,0 +1,340 @@
+#include "ui/headless_window.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <climits>
+#include <iterator>
+#include <utility>
+
+#include "engine/codepage.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+
+namespace abaquin {
+namespace {
+
+std::string number(int value) {
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    return std::string(digits, written.ptr);
+}
+
+std::string unknownControl(int control) {
+    return "the window has no control " + number(control);
+}
+
+const char* kindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::BitmapButton:
+            return "bitmap button";
+        case ControlKind::Edit:
+            return "edit field";
+        case ControlKind::List:
+            return "list";
+        case ControlKind::Label:
+            return "label";
+    }
+    return "control";
+}
+
+std::string describe(const Control& control) {
+    return std::string(kindName(control.kind)) + " " + number(control.number);
+}
+
+bool isPushButton(const Control* control) {
+    return control != nullptr &&
+           (control->kind == ControlKind::Button || control->kind == ControlKind::BitmapButton);
+}
+
+bool takesTyping(const Control* control) {
+    return control != nullptr &&
+           (control->kind == ControlKind::Edit || control->kind == ControlKind::List) &&
+           !control->readOnly;
+}
+
+// The mode selector turns typed letters into capitals, accented ones included, as the platform's
+// upper-case edit fields do for Windows-1252.
+char toCapital(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)) {
+        return static_cast<char>(byte - 0x20);
+    }
+    switch (byte) {
+        case 0x9A:
+            return '\x8A';  // š
+        case 0x9C:
+            return '\x8C';  // œ
+        case 0x9E:
+            return '\x8E';  // ž
+        case 0xFF:
+            return '\x9F';  // ÿ
+        default:
+            return ch;
+    }
+}
+
+std::string hexByte(char ch) {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(ch);
+    return std::string("\\x") + Digits[byte >> 4] + Digits[byte & 0xF];
+}
+
+void caretAtEnd(HeadlessWindow::TextField& field) {
+    field.anchor = field.caret = field.text.size();
+}
+
+}  // namespace
+
+void HeadlessWindow::setExpressionField(const std::string& text) {
+    writeExpressionField(text);
+}
+
+void HeadlessWindow::setStatusLine(const std::string& text) {
+    fieldOf(StatusLine).text = text;
+}
+
+void HeadlessWindow::setResultField(const std::string& text) {
+    fieldOf(ResultField).text = text;
+}
+
+void HeadlessWindow::setMemoryField(const std::string& text) {
+    fieldOf(MemoryField).text = text;
+}
+
+void HeadlessWindow::setSelectorText(int control, const std::string& text) {
+    assert(isSelector(control));
+    TextField& field = fieldOf(control);
+    field.text = text;
+    caretAtEnd(field);
+}
+
+void HeadlessWindow::beep() {
+    ++beeps_;
+}
+
+void HeadlessWindow::askYesNo(const std::string& text, std::function<void(bool yes)> answered) {
+    // The question is modal: nothing the engine does can ask a second one while it is open.
+    assert(!question_);
+    question_ = text;
+    answered_ = std::move(answered);
+}
+
+void HeadlessWindow::closeWindow() {
+    closed_ = true;
+}
+
+std::string HeadlessWindow::readLastExpressionLine() {
+    const std::string& text = fieldOf(ExpressionField).text;
+    const auto lineBreak = text.rfind('\n');
+    return lineBreak == std::string::npos ? text : text.substr(lineBreak + 1);
+}
+
+int HeadlessWindow::expressionFieldLength() {
+    const std::size_t length = fieldOf(ExpressionField).text.size();
+    return length > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
+}
+
+void HeadlessWindow::writeExpressionField(const std::string& text) {
+    TextField& field = fieldOf(ExpressionField);
+    field.text = text;
+    caretAtEnd(field);
+}
+
+void HeadlessWindow::caretToEnd() {
+    caretAtEnd(fieldOf(ExpressionField));
+}
+
+void HeadlessWindow::focusExpressionField() {
+    if (closed_) return;
+    moveFocus(ExpressionField, false);
+}
+
+EventError HeadlessWindow::click(int control) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    const Control* target = findControl(control);
+    if (target == nullptr) return unknownControl(control);
+    if (target->hidden) return describe(*target) + " is hidden";
+    if (isPushButton(target)) {
+        // A button takes the focus before its command runs, so the expression field reports
+        // losing it first.
+        moveFocus(control, false);
+        raise(EventKind::Click, control);
+        return std::nullopt;
+    }
+    if (target->kind == ControlKind::Label && target->reportsClicks) {
+        raise(EventKind::Click, control);
+        return std::nullopt;
+    }
+    return describe(*target) + " does not take clicks";
+}
+
+EventError HeadlessWindow::focus(int control) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    const Control* target = findControl(control);
+    if (target == nullptr) return unknownControl(control);
+    if (target->hidden) return describe(*target) + " is hidden";
+    if (target->kind == ControlKind::Label) return describe(*target) + " cannot take the focus";
+    moveFocus(control, true);
+    return std::nullopt;
+}
+
+EventError HeadlessWindow::type(std::string_view text) {
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte < 0x20 && ch != '\b') || byte == 0x7F) {
+            return "the character " + hexByte(ch) + " cannot be typed into a field";
+        }
+    }
+    for (char ch : text) {
+        // Each character is one keystroke: what it runs may move the focus, close the window or
+        // open the question before the next one arrives.
+        if (EventError refused = refuseWhileModal()) return refused;
+        const Control* target = findControl(focused_);
+        if (!takesTyping(target)) {
+            return (target == nullptr ? unknownControl(focused_) : describe(*target)) +
+                   " has the focus and takes no typing";
+        }
+        typeCharacter(ch);
+    }
+    return std::nullopt;
+}
+
+EventError HeadlessWindow::pressKey(Key key) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    switch (key) {
+        case Key::Enter:
+            // A focused push button takes the Enter key itself; anywhere else it runs the
+            // window's default button.
+            raise(EventKind::Click, isPushButton(findControl(focused_)) ? focused_ : DefaultButton);
+            break;
+        case Key::Escape:
+            raise(EventKind::ExitRequest, WindowControl);
+            break;
+        case Key::F1:
+            raise(EventKind::Help, focused_);
+            break;
+    }
+    return std::nullopt;
+}
+
+EventError HeadlessWindow::select(int selector, std::string_view item) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    const Control* target = findControl(selector);
+    if (target == nullptr) return unknownControl(selector);
+    if (target->kind != ControlKind::List) return describe(*target) + " is not a list";
+    const std::vector<std::string>& items = selectorItems(selector);
+    const auto found = std::find(items.begin(), items.end(), item);
+    if (found == items.end()) {
+        return describe(*target) + " has no item \"" + cp1252ToUtf8(item) + "\"";
+    }
+    moveFocus(selector, true);
+    TextField& field = fieldOf(selector);
+    field.text = *found;
+    field.selectedItem = static_cast<int>(found - items.begin());
+    field.anchor = 0;
+    field.caret = field.text.size();
+    raise(EventKind::SelectionChanged, selector, *found);
+    return std::nullopt;
+}
+
+EventError HeadlessWindow::rightClick(int control) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    if (control != WindowControl) {
+        const Control* target = findControl(control);
+        if (target == nullptr) return unknownControl(control);
+        if (target->hidden) return describe(*target) + " is hidden";
+    }
+    raise(EventKind::ContextMenu, control);
+    return std::nullopt;
+}
+
+EventError HeadlessWindow::answer(bool yes) {
+    if (closed_) return "the window is closed";
+    if (!question_) return "no question is open";
+    std::function<void(bool)> answered = std::move(answered_);
+    answered_ = nullptr;
+    question_.reset();
+    if (answered) answered(yes);
+    return std::nullopt;
+}
+
+const HeadlessWindow::TextField& HeadlessWindow::field(int control) const {
+    static const TextField empty;
+    const auto found = fields_.find(control);
+    return found == fields_.end() ? empty : found->second;
+}
+
+int HeadlessWindow::takeBeeps() {
+    return std::exchange(beeps_, 0);
+}
+
+std::optional<HelpRequest> HeadlessWindow::takeHelpRequest() {
+    return std::exchange(helpRequest_, std::nullopt);
+}
+
+EventError HeadlessWindow::refuseWhileModal() const {
+    if (closed_) return "the window is closed";
+    if (question_) return "the question \"" + cp1252ToUtf8(*question_) + "\" waits for an answer";
+    return std::nullopt;
+}
+
+void HeadlessWindow::moveFocus(int control, bool byTab) {
+    if (focused_ == control) return;
+    const int previous = focused_;
+    focused_ = control;
+    // Tabbing into an edit field selects its whole text; the expression field shows its end.
+    if (byTab && isSelector(control)) {
+        TextField& field = fieldOf(control);
+        field.anchor = 0;
+        field.caret = field.text.size();
+    } else if (byTab && control == ExpressionField) {
+        caretToEnd();
+    }
+    raise(EventKind::FocusLost, previous);
+    // The operation that ran may have sent the focus on; then this control never really got it.
+    if (focused_ != control) return;
+    raise(EventKind::FocusGained, control);
+}
+
+void HeadlessWindow::typeCharacter(char ch) {
+    TextField& field = fieldOf(focused_);
+    const std::string before = field.text;
+    std::size_t from = std::min({field.anchor, field.caret, field.text.size()});
+    const std::size_t to = std::min(std::max(field.anchor, field.caret), field.text.size());
+    if (ch == '\b') {
+        if (from == to && from > 0) {
+            // A line break is one character to the user.
+            const bool lineBreak = from >= 2 && field.text.compare(from - 2, 2, "\r\n") == 0;
+            from -= lineBreak ? 2 : 1;
+        }
+        field.text.erase(from, to - from);
+        field.anchor = field.caret = from;
+    } else {
+        const Control* target = findControl(focused_);
+        const char typed = target != nullptr && target->uppercase ? toCapital(ch) : ch;
+        field.text.replace(from, to - from, 1, typed);
+        field.anchor = field.caret = from + 1;
+    }
+    if (field.text != before) raise(EventKind::TextChanged, focused_, field.text);
+}
+
+void HeadlessWindow::raise(EventKind kind, int control, std::string text) {
+    assert(state_ != nullptr);
+    const Event event{kind, control, std::move(text)};
+    if (observer_) observer_(event);
+    raiseEvent(*state_, event);
+}
+
+HeadlessWindow::TextField& HeadlessWindow::fieldOf(int control) {
+    return fields_[control];
+}
+
+HeadlessCalculator::HeadlessCalculator() : state_(window_) {
+    window_.attach(state_);
+    setUpMainWindow(state_);
+}
+
+}  // namespace abaquin

@@ -1,0 +1,123 @@
+// The main window without a toolkit: the texts of its fields, the focus, the beeps, the open
+// question and the help requests, kept as data. It implements Display for the engine, and takes
+// the user's actions (click, focus, typing, keys, selections, right clicks, answers) as the real
+// window would, raising the same events through the event table. abaquin-cli and the tests
+// drive it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/display.h"
+#include "engine/engine_state.h"
+#include "ui/event_table.h"
+
+namespace abaquin {
+
+// A request to the help viewer. `control` is the window it concerns, none for a page opened on
+// its own.
+struct HelpRequest {
+    std::string location;
+    int command = 0;
+    int data = 0;
+    std::optional<int> control;
+};
+
+enum class Key { Enter, Escape, F1 };
+
+// Why a user action cannot happen on the real window; nullopt when it happened.
+using EventError = std::optional<std::string>;
+
+class HeadlessWindow : public Display {
+  public:
+    // The state whose operations the window's events run; set once, before the first event.
+    void attach(EngineState& state) { state_ = &state; }
+
+    // Sees every event just before it runs; for tracing and tests.
+    void observeEvents(std::function<void(const Event&)> observer) {
+        observer_ = std::move(observer);
+    }
+
+    // Display.
+    void setExpressionField(const std::string& text) override;
+    void setStatusLine(const std::string& text) override;
+    void setResultField(const std::string& text) override;
+    void setMemoryField(const std::string& text) override;
+    void setSelectorText(int control, const std::string& text) override;
+    void beep() override;
+    void askYesNo(const std::string& text, std::function<void(bool yes)> answered) override;
+    void closeWindow() override;
+    std::string readLastExpressionLine() override;
+    int expressionFieldLength() override;
+    void writeExpressionField(const std::string& text) override;
+    void caretToEnd() override;
+    void focusExpressionField() override;
+
+    // Records a request to the help viewer.
+    void showHelp(const HelpRequest& request) { helpRequest_ = request; }
+
+    // The user's actions. Texts are Windows-1252.
+    EventError click(int control);
+    EventError focus(int control);           // as by the Tab key
+    EventError type(std::string_view text);  // one character at a time; 0x08 is backspace
+    EventError pressKey(Key key);
+    EventError select(int selector, std::string_view item);
+    EventError rightClick(int control);  // WindowControl for the background
+    EventError answer(bool yes);
+
+    // The window as data.
+    struct TextField {
+        std::string text;
+        // The selection runs from `anchor` to `caret`; they are equal when nothing is selected.
+        std::size_t anchor = 0;
+        std::size_t caret = 0;
+        int selectedItem = -1;  // lists only: the index of the selected item, -1 for none
+    };
+    // The fields 1019, 1046, 1071, 1066 and the edit fields of the seven selectors.
+    const TextField& field(int control) const;
+    int focusedControl() const { return focused_; }
+    const std::optional<std::string>& question() const { return question_; }
+    bool closed() const { return closed_; }
+    // The beeps since the previous call.
+    int takeBeeps();
+    // The latest help request since the previous call.
+    std::optional<HelpRequest> takeHelpRequest();
+
+  private:
+    EventError refuseWhileModal() const;
+    void moveFocus(int control, bool byTab);
+    void typeCharacter(char ch);
+    void raise(EventKind kind, int control, std::string text = {});
+    TextField& fieldOf(int control);
+
+    EngineState* state_ = nullptr;
+    std::function<void(const Event&)> observer_;
+    std::map<int, TextField> fields_;
+    int focused_ = 2;  // the "Exit" button, first in the tab order
+    int beeps_ = 0;
+    std::optional<std::string> question_;
+    std::function<void(bool)> answered_;
+    bool closed_ = false;
+    std::optional<HelpRequest> helpRequest_;
+};
+
+// One calculator: a headless window and its engine state, wired together and set up.
+class HeadlessCalculator {
+  public:
+    HeadlessCalculator();
+    HeadlessCalculator(const HeadlessCalculator&) = delete;
+    HeadlessCalculator& operator=(const HeadlessCalculator&) = delete;
+
+    HeadlessWindow& window() { return window_; }
+    EngineState& state() { return state_; }
+
+  private:
+    HeadlessWindow window_;  // before state_, which keeps a reference to it
+    EngineState state_;
+};
+
+}  // namespace abaquin
