@@ -4,6 +4,13 @@
 #include "engine/number_entry.h"
 #include "engine/operator_entry.h"
 #include "engine/parentheses.h"
+#include "keyboard/editing.h"
+#include "keyboard/keyboard_mode.h"
+#include "keyboard/memory.h"
+#include "keyboard/mode_selector.h"
+#include "numbers/selectors.h"
+#include "units/conversion.h"
+#include "units/rate_selector.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 
@@ -46,6 +53,18 @@ void pressCloseParenthesis(EngineState& state, char, const Event&) {
 
 void requestExit(EngineState& state, char, const Event&) {
     onCancel(state);
+}
+
+// Operations that take only the state.
+template <void (*operation)(EngineState&)>
+void run(EngineState& state, char, const Event&) {
+    operation(state);
+}
+
+// Operations that take the selected item or the whole edit text of the event.
+template <void (*operation)(EngineState&, const std::string&)>
+void runWithText(EngineState& state, char, const Event& event) {
+    operation(state, event.text);
 }
 
 constexpr EventRow Rows[] = {
@@ -112,16 +131,41 @@ constexpr EventRow Rows[] = {
     {E::Click, 1050, 0, pressOpenParenthesis},
     {E::Click, 1051, 0, pressCloseParenthesis},
 
-    // Editing keys: clear-all 1002, clear entry 1054, backspace 1036, change sign 1048.
+    // Editing keys.
+    {E::Click, 1002, 0, run<clearAll>},
+    {E::Click, 1054, 0, run<clearEntry>},
+    {E::Click, 1036, 0, run<backspace>},
+    {E::Click, 1048, 0, run<changeSign>},
 
-    // Memory keys: M+ 1041, M- 1068, MR 1042.
+    // Memory keys.
+    {E::Click, 1041, 0, run<memoryAdd>},
+    {E::Click, 1068, 0, run<memorySubtract>},
+    {E::Click, 1042, 0, run<memoryRecall>},
 
-    // Keyboard mode: the Enter key (click of 1061) and the expression field's focus gained,
-    // text changed and focus lost.
+    // Keyboard mode: the Enter key arrives as a click of the hidden default button.
+    {E::Click, DefaultButton, 0, run<onEnterKey>},
+    {E::FocusGained, ExpressionField, 0, run<onExpressionFocus>},
+    {E::TextChanged, ExpressionField, 0, run<onExpressionTyped>},
+    {E::FocusLost, ExpressionField, 0, run<onExpressionFocusLost>},
 
-    // Selectors: mode 1027, base 1052, decimals 1059, angle 1065, rate 1055.
+    // Selectors. Typing into the mode and angle lists changes nothing until an item is picked.
+    {E::SelectionChanged, 1027, 0, runWithText<selectMode>},
+    {E::SelectionChanged, 1052, 0, runWithText<onBaseSelected>},
+    {E::TextChanged, 1052, 0, runWithText<onBaseTyped>},
+    {E::FocusGained, 1052, 0, run<onBaseFocus>},
+    {E::SelectionChanged, 1059, 0, runWithText<onDecimalsSelected>},
+    {E::TextChanged, 1059, 0, runWithText<onDecimalsTyped>},
+    {E::FocusGained, 1059, 0, run<onDecimalsFocus>},
+    {E::SelectionChanged, 1065, 0, runWithText<onAngleSelected>},
+    {E::SelectionChanged, 1055, 0, runWithText<selectRate>},
+    {E::TextChanged, 1055, 0, runWithText<typeRate>},
+    {E::FocusGained, 1055, 0, run<promptRate>},
 
-    // Conversion: the unit lists 1063 and 1064, the arrows 1057 and 1058.
+    // Conversion.
+    {E::SelectionChanged, 1063, 0, runWithText<selectLeftUnit>},
+    {E::SelectionChanged, 1064, 0, runWithText<selectRightUnit>},
+    {E::Click, 1057, 0, run<convertLeftToRight>},
+    {E::Click, 1058, 0, run<convertRightToLeft>},
 
     // Help: "Aide" 57670 and the labels 1078, 1028, 1060, 1053, 1077.
 };

@@ -2,13 +2,15 @@
 
 #include "engine/display.h"
 #include "engine/messages.h"
+#include "keyboard/editing.h"
 
 namespace abaquin {
 
 void setUpMainWindow(EngineState& state) {
     setUpEngine(state);
-    // The set-up's last step goes here: clear-all, which writes every selector's text and the
-    // version line, arrives with the editing commands.
+    // Clear-all writes every selector's text, the memory field and the version line, so the
+    // window starts showing its settings.
+    clearAll(state);
 }
 
 void onCancel(EngineState& state) {
