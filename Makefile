@@ -21,8 +21,18 @@ build-asan: setup
 	cmake -S . -B $(ASAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DABAQUIN_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
+# `make run` starts the calculator: the terminal calculator when there is no display. The Qt
+# window will take RUN_WINDOW's place once it is built; until then a display runs the terminal
+# calculator too.
+RUN_TERMINAL := ./$(BUILD_DIR)/abaquin-cli
+RUN_WINDOW   := $(RUN_TERMINAL)
+
 run: build
-	./$(BUILD_DIR)/abaquin-cli
+ifeq ($(strip $(DISPLAY)$(WAYLAND_DISPLAY)),)
+	$(RUN_TERMINAL)
+else
+	$(RUN_WINDOW)
+endif
 
 test: build build-asan
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -1,4 +1,5 @@
-// abaquin-cli: the calculator without a window. `--script FILE` plays an event script against a
+// abaquin-cli: the calculator without a window. Without arguments (or with `--terminal`) it is an
+// interactive calculator on the terminal; `--script FILE` plays an event script against a
 // headless window and prints the state at each `show` as one JSON line.
 #include <charconv>
 #include <clocale>
@@ -9,8 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "cli/json_state.h"
 #include "cli/script_reader.h"
+#include "cli/terminal.h"
 #include "ui/headless_window.h"
 
 namespace {
@@ -20,9 +24,11 @@ using namespace abaquin;
 constexpr int ScriptError = 2;
 
 constexpr std::string_view Usage =
-    "usage: abaquin-cli --script FILE\n"
-    "Plays the event script FILE (- for standard input) and prints the calculator's state at\n"
-    "each `show` line as one JSON object.\n";
+    "usage: abaquin-cli [--terminal]\n"
+    "       abaquin-cli --script FILE\n"
+    "Without arguments, or with --terminal, runs the calculator on the terminal (:help lists its\n"
+    "commands). With --script, plays the event script FILE (- for standard input) and prints the\n"
+    "calculator's state at each `show` line as one JSON object.\n";
 
 void write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -93,10 +99,10 @@ int main(int argc, char** argv) {
     // on it, and the tests run under a French one to prove that.
     std::setlocale(LC_ALL, "");
 
-    if (argc == 1) {
-        write(stdout, Usage);
-        std::fflush(stdout);
-        return 0;
+    if (argc == 1 || (argc == 2 && std::string_view(argv[1]) == "--terminal")) {
+        return runTerminal(
+            std::cin, stdout,
+            {.prompt = isatty(STDIN_FILENO) == 1, .bell = isatty(STDOUT_FILENO) == 1});
     }
     if (argc != 3 || std::string_view(argv[1]) != "--script") {
         write(stderr, Usage);

@@ -29,7 +29,8 @@ void dropLast(std::string& text, std::size_t count) {
 
 // Removes every trailing character of `text` that occurs in `chars`.
 void dropTrailingOf(std::string& text, std::string_view chars) {
-    while (!text.empty() && contains(chars, text.back())) text.pop_back();
+    while (!text.empty() && contains(chars, text.back()))
+        text.pop_back();
 }
 
 int lastPosition(const std::string& text, char ch) {
@@ -37,7 +38,31 @@ int lastPosition(const std::string& text, char ch) {
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-// The operand as the next operator will read it: the value in the current base.
+// The same sixteen significant digits with no point: in the sexagesimal mode a point separates
+// hours, minutes and seconds, so 0.5 seconds is written 5e-1 rather than read as 5 seconds.
+std::string textWithoutPoint(double value) {
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::scientific, 15);
+    const std::string text(buffer.data(), written.ptr);  // "-d.ddddddddddddddde+XX"
+    const std::size_t point = text.find('.');
+    const std::size_t e = text.find('e');
+    if (point == std::string::npos || e == std::string::npos) return text;
+    std::string fraction = text.substr(point + 1, e - point - 1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    int exponent = 0;
+    const char* exponentStart = text.data() + e + 1;
+    if (*exponentStart == '+') ++exponentStart;
+    std::from_chars(exponentStart, text.data() + text.size(), exponent);
+    exponent -= static_cast<int>(fraction.size());
+    std::array<char, 16> exponentBuffer{};
+    const auto exponentWritten = std::to_chars(
+        exponentBuffer.data(), exponentBuffer.data() + exponentBuffer.size(), exponent);
+    return text.substr(0, point) + fraction + "e" +
+           std::string(exponentBuffer.data(), exponentWritten.ptr);
+}
+
+// The operand as the next operator will read it back: the value in the current base and mode.
 std::string operandText(const EngineState& state, double value) {
     if (state.base != 10) {
         // A decimal text would be read as digits of the base; formatInBase's blank is dropped.
@@ -46,11 +71,14 @@ std::string operandText(const EngineState& state, double value) {
         return text;
     }
     std::array<char, 64> buffer{};
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                      std::chars_format::general, 16);
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::general, 16);
     std::string text(buffer.data(), written.ptr);
-    while (!text.empty() && text.back() == '.') text.pop_back();
+    while (!text.empty() && text.back() == '.')
+        text.pop_back();
+    if (state.isMode(ModeSexagesimal) && text.find('.') != std::string::npos) {
+        return textWithoutPoint(value);
+    }
     return text;
 }
 
@@ -141,8 +169,10 @@ void backspace(EngineState& state) {
     } else if (key == ECode) {
         undoConstant(state, state.eConstantText);
     } else if (key == '=') {
-        // A '=' stays in the history only after a notice, and then it wrote nothing.
-        restoreOperands(state);
+        // A '=' stays in the history only after a notice. It completed the calculation all the
+        // same and its operands are gone from the saved pair, so, as after any '=', there is
+        // nothing to undo: the key goes back and no text is removed.
+        undone = false;
     } else if (entry.code == key && entry.infix) {
         dropLast(state.expressionText, entry.display.size());
         restoreOperands(state);
@@ -168,12 +198,21 @@ void backspace(EngineState& state) {
 
 void restoreOperands(EngineState& state) {
     Token& token = state.currentToken;
+    if (token.previousOp == '=') {
+        // The key continued from a result and applied nothing, so the saved pair still holds
+        // the operands of the '=' before it: the result it continued from is put back instead.
+        showResult(state, token.result);
+        token.pendingOp = 0;
+        token.lastOp = '=';
+        token.previousOp = 0;
+        token.text.clear();
+        return;
+    }
     const OperatorEntry& entry = lookup(state, token.previousOp);
     token.pendingOp = token.previousOp;
     token.lastOp = token.previousOp;
     showResult(state, token.result);
-    const double value =
-        entry.infix && token.previousOp != 0 ? token.savedRight : token.savedLeft;
+    const double value = entry.infix && token.previousOp != 0 ? token.savedRight : token.savedLeft;
     token.previousOp = 0;
     token.left = token.savedLeft;
     token.right = token.savedRight;

@@ -1,6 +1,7 @@
 #include "keyboard/keyboard_mode.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/display.h"
@@ -22,18 +23,61 @@ int lastMark(const std::string& text) {
     return static_cast<int>(std::max(result, abandoned));
 }
 
-// Keypad keys since the last result or reset that were not completed by '='. Keyboard mode
-// replays the typed line from where the calculation stood at that mark, and the line already
-// holds these keys; finishing them here means they are entered once, not twice.
-void completeKeypadKeys(EngineState& state) {
+// Keypad keys since the last result or reset that wait for an operand or a ')': they stand in
+// the field's last line, which keyboard mode reads again as the typed line.
+bool operatorPending(const EngineState& state) {
     const OperatorCode last = state.currentToken.lastOp;
-    if ((last != 0 && last != '=') || !state.parenStack.empty()) {
-        enterOperator(state, '=', true);
-    }
+    return (last != 0 && last != '=') || !state.parenStack.empty();
 }
 
-bool isSexagesimal(const EngineState& state) { return state.isMode(ModeSexagesimal); }
-bool isScience(const EngineState& state) { return state.isMode(ModeScience); }
+// Finishes pending keypad keys as '=' would, so that the typed line, which starts after the
+// resulting mark, does not enter them a second time.
+void completeKeypadKeys(EngineState& state) {
+    if (operatorPending(state)) enterOperator(state, '=', true);
+}
+
+// One parenthesis level of the typed line while it is bracketed: its context and, for each group
+// mark still open on it, the precedence in force outside that mark.
+struct GroupLevel {
+    GroupContext ctx;
+    std::vector<int> outerPrecedences;
+};
+
+// The calculation as it stood before a typed line was replayed.
+struct LineStart {
+    Token token;
+    TokenList parenStack;
+    std::optional<Token> undoInner;
+    std::optional<Token> undoOuter;
+    std::string keyHistory;
+    std::string expressionText;
+    int expressionMark = 0;
+    double secondaryResult = NoSecondaryResult;
+
+    static LineStart of(const EngineState& state) {
+        return {state.currentToken, state.parenStack,     state.undoInner,
+                state.undoOuter,    state.keyHistory,     state.expressionText,
+                state.expressionMark, state.secondaryResult};
+    }
+    void restore(EngineState& state) const {
+        state.currentToken = token;
+        state.parenStack = parenStack;
+        state.undoInner = undoInner;
+        state.undoOuter = undoOuter;
+        state.keyHistory = keyHistory;
+        state.expressionText = expressionText;
+        state.expressionMark = expressionMark;
+        state.secondaryResult = secondaryResult;
+        showResult(state, state.currentToken.result);
+    }
+};
+
+bool isSexagesimal(const EngineState& state) {
+    return state.isMode(ModeSexagesimal);
+}
+bool isScience(const EngineState& state) {
+    return state.isMode(ModeScience);
+}
 
 }  // namespace
 
@@ -44,11 +88,20 @@ void onExpressionFocus(EngineState& state) {
     completeKeypadKeys(state);
     state.display.caretToEnd();
     state.currentToken.text.clear();
+    // The operand's keys now live only in the typed line; backspace must not take apart the
+    // text before it.
+    state.keyHistory.clear();
+    // The typed line starts after the last mark of the last line, or at the start of that line
+    // when it holds none; the engine's text is cut at the same place, so that operand keys
+    // entered on the keypad (the operand text cleared above) come back once, from the typed line.
     std::string& text = state.expressionText;
-    const int mark = lastMark(text);
     const std::size_t lineFeed = text.rfind('\n');
-    if (mark >= 0 && (lineFeed == std::string::npos || static_cast<std::size_t>(mark) > lineFeed)) {
+    const std::size_t lineStart = lineFeed == std::string::npos ? 0 : lineFeed + 1;
+    const int mark = lastMark(text);
+    if (mark >= 0 && static_cast<std::size_t>(mark) >= lineStart) {
         text.erase(static_cast<std::size_t>(mark) + 1);
+    } else {
+        text.erase(lineStart);
     }
 }
 
@@ -97,8 +150,7 @@ void onExpressionTyped(EngineState& state) {
     const TypedLine typed = readTypedLine(state);
     showStatus(state, message(110));
     if (c == '=') {
-        evaluateTypedLine(state, typed.text);
-        showExpression(state, state.expressionText);
+        if (evaluateTypedLine(state, typed.text)) showExpression(state, state.expressionText);
     }
 }
 
@@ -107,32 +159,39 @@ void onEnterKey(EngineState& state) {
     state.inputState = InputState::Keyboard;
     showStatus(state, message(110));
     state.display.focusExpressionField();
-    if (fromOutside) {
-        // Enter from outside the field with keypad keys pending means "compute those".
-        const OperatorCode last = state.currentToken.lastOp;
-        if ((last != 0 && last != '=') || !state.parenStack.empty()) {
-            completeKeypadKeys(state);
-            return;
-        }
+    // From outside the field neither the operand text is cleared nor the engine's text cut, so
+    // keypad keys not yet completed (an operand alone included) would be read again from the
+    // field's last line: Enter then means "compute those keys", and nothing more.
+    if (fromOutside && (operatorPending(state) || !state.currentToken.text.empty())) {
+        enterOperator(state, '=', true);
+        return;
     }
     TypedLine typed = readTypedLine(state);
     typed.text += '=';
-    evaluateTypedLine(state, typed.text);
-    showExpression(state, state.expressionText);
+    if (evaluateTypedLine(state, typed.text)) showExpression(state, state.expressionText);
 }
 
-void evaluateTypedLine(EngineState& state, const std::string& typedLine) {
+bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
+    // A line whose replay stops half-way would leave its first part entered in the engine and
+    // written in the field, where the next typed line reads it again: it would count twice.
+    // So a stopped line is taken back whole, and the field keeps what was typed before the
+    // character that stopped it, to be read (once) with the rest of the line.
+    const LineStart start = LineStart::of(state);
     const std::string line = groupByPrecedence(state, typedLine);
     for (const char ch : line) {
-        if (!contains(KeyboardChars, ch)) return;
-        if (!isSexagesimal(state) && (ch == 'h' || ch == 'm')) return;
+        if (!contains(KeyboardChars, ch) || (!isSexagesimal(state) && (ch == 'h' || ch == 'm'))) {
+            start.restore(state);
+            const std::size_t stop = typedLine.find(ch);
+            state.display.writeExpressionField(state.expressionText + typedLine.substr(0, stop));
+            return false;
+        }
         if (contains(state.numberChars, ch)) enterDigit(state, ch, false);
         if (contains(state.operatorCodes, ch)) {
             enterOperator(state, ch, false);
             if (!isScience(state) && !contains(state.nonFunctionCodes, ch)) {
                 // enterOperator has refused the function; nothing after it is evaluated.
                 startNewCalculation(state);
-                return;
+                return true;
             }
         }
         if (ch == PiCode) {
@@ -143,17 +202,20 @@ void evaluateTypedLine(EngineState& state, const std::string& typedLine) {
         if (ch == '(') openParenthesis(state);
         if (ch == ')') closeParenthesis(state);
     }
+    return true;
 }
 
 std::string groupByPrecedence(EngineState& state, std::string line) {
-    GroupContext ctx;
-    std::vector<GroupContext> saved;
+    GroupLevel level;
+    GroupContext& ctx = level.ctx;  // stays bound to `level` when a saved level is restored
+    std::vector<GroupLevel> saved;
     const auto at = [](int position) { return static_cast<std::size_t>(position); };
 
     // The last character, the closing '=', is never examined.
     for (int i = 0; i < static_cast<int>(line.size()) - 1; ++i) {
         const char ch = line[at(i)];
-        if (contains(state.numberChars, ch) && !ctx.inOperand) {
+        // A typed constant (pi, e) is an operand too, so 1+pi x2 groups as 1+(pi x2).
+        if ((contains(state.numberChars, ch) || contains(ConstantChars, ch)) && !ctx.inOperand) {
             ctx.inOperand = true;
             ctx.operandStart = i;
         }
@@ -170,22 +232,28 @@ std::string groupByPrecedence(EngineState& state, std::string line) {
                     line.insert(at(ctx.operandStart), 1, '{');
                     ++i;
                     ++ctx.openBraces;
+                    level.outerPrecedences.push_back(ctx.previousPrecedence);
                 }
-                if (-1 < ctx.currentPrecedence && ctx.currentPrecedence < ctx.previousPrecedence &&
-                    ctx.openBraces != 0) {
+                // A weaker operator ends every group it may not enter, and only those: closing a
+                // single one would read 1-2x3^4-5 as 1-(2x(3^4)-5), and closing on any drop
+                // would read 1+2^3x4 as 1+(2^3)x4.
+                while (ctx.currentPrecedence != -1 && !level.outerPrecedences.empty() &&
+                       ctx.currentPrecedence <= level.outerPrecedences.back()) {
                     line.insert(at(i), 1, '}');
                     ++i;
                     --ctx.openBraces;
+                    level.outerPrecedences.pop_back();
                 }
                 if (ctx.currentPrecedence != -1) {
                     ctx.previousPrecedence = ctx.currentPrecedence;
                     ctx.currentPrecedence = -1;
                 }
             } else if (i > 0 && line[at(i - 1)] == ')') {
-                // A function typed after a closed group moves inside it.
+                // A function typed after a closed group moves inside it. Only a '(' before the
+                // group may be marked: a later one has yet to be read as a parenthesis.
                 line[at(i - 1)] = ch;
                 line[at(i)] = '}';
-                const std::size_t open = line.rfind('(');
+                const std::size_t open = line.rfind('(', at(i - 1));
                 if (open != std::string::npos) line[open] = '{';
             } else {
                 // The operand and its function become one group.
@@ -195,9 +263,12 @@ std::string groupByPrecedence(EngineState& state, std::string line) {
             }
         }
         if (ch == '(') {
+            // The group is the operand of this level: an operator of higher precedence after it
+            // brackets from here, not from an earlier operand (2+(1+2)x3 is 2+((1+2)x3)).
+            if (!ctx.inOperand) ctx.operandStart = i;
             ctx.inOperand = false;
-            saved.push_back(ctx);
-            ctx = GroupContext{};
+            saved.push_back(level);
+            level = GroupLevel{};
         }
         if (ch == ')') {
             if (saved.empty()) {
@@ -205,7 +276,7 @@ std::string groupByPrecedence(EngineState& state, std::string line) {
             } else {
                 line.insert(at(i), at(ctx.openBraces), '}');
                 i += ctx.openBraces;
-                ctx = saved.back();
+                level = saved.back();
                 saved.pop_back();
             }
         }

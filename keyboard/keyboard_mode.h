@@ -19,7 +19,10 @@ struct TypedLine {
 };
 TypedLine readTypedLine(EngineState& state);
 
-void evaluateTypedLine(EngineState& state, const std::string& line);
+// Brackets a typed line and replays it through the entry operations. False when the replay met a
+// character it cannot enter: the line is then taken back whole, and the field keeps what was
+// typed before that character.
+bool evaluateTypedLine(EngineState& state, const std::string& line);
 
 // The bracketing state of one parenthesis level of the typed line.
 struct GroupContext {

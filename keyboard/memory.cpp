@@ -1,7 +1,5 @@
 #include "keyboard/memory.h"
 
-#include <algorithm>
-
 #include "engine/display.h"
 #include "engine/messages.h"
 #include "engine/number_entry.h"
@@ -26,15 +24,21 @@ void addToMemory(EngineState& state, double value) {
 
 }  // namespace
 
-void memoryAdd(EngineState& state) { addToMemory(state, operandValue(state)); }
+void memoryAdd(EngineState& state) {
+    addToMemory(state, operandValue(state));
+}
 
-void memorySubtract(EngineState& state) { addToMemory(state, -operandValue(state)); }
+void memorySubtract(EngineState& state) {
+    addToMemory(state, -operandValue(state));
+}
 
 void memoryRecall(EngineState& state) {
-    const std::size_t typed = state.currentToken.text.size();
-    if (typed > 0) {
-        std::string& expression = state.expressionText;
-        expression.erase(expression.size() - std::min(typed, expression.size()));
+    const std::string& typed = state.currentToken.text;
+    std::string& expression = state.expressionText;
+    // The operand being typed gives way to the recalled one. An operand that is not written at
+    // the end of the expression (a group's value after ')') stays, so the group is not cut.
+    if (!typed.empty() && expression.ends_with(typed)) {
+        expression.erase(expression.size() - typed.size());
     }
     // The recalled operand is the text the memory field shows, so it carries that rounding.
     enterConstant(state, formatNumber(state, state.memory), true);

@@ -8,7 +8,9 @@
 namespace abaquin {
 namespace {
 
-void removeSine(std::string& codes) { std::erase(codes, 's'); }
+void removeSine(std::string& codes) {
+    std::erase(codes, 's');
+}
 
 }  // namespace
 

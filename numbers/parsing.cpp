@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace abaquin {
 
@@ -51,6 +52,44 @@ long long decimalMagnitude(std::string_view integerDigits, std::string_view frac
     const std::size_t zeros =
         std::min<std::size_t>(fractionDigits.find_first_not_of('0'), LLONG_MAX / 4);
     return -static_cast<long long>(zeros) - 1 + exponent;
+}
+
+// A run of decimal digits starting at `at`, and the position after it; nullopt without digits.
+std::optional<std::size_t> digitsEnd(std::string_view text, std::size_t at) {
+    const std::size_t end = skipDigits(text, at);
+    if (end == at) return std::nullopt;
+    return end;
+}
+
+// The text the sexagesimal display writes, " 1h/° 2mn 5s" or "-59mn 59.5s": a blank or '-',
+// optional hours with "h/° ", optional minutes with "mn ", then seconds with "s". The memory
+// recall hands this text back, so it reads as the seconds it stands for. Only a text of exactly
+// that form is read here.
+std::optional<double> sexagesimalWrittenReading(std::string_view text) {
+    if (text.empty() || (text.front() != ' ' && text.front() != '-')) return std::nullopt;
+    const double sign = text.front() == '-' ? -1 : 1;
+    struct Field {
+        std::string_view mark;
+        double weight;
+    };
+    constexpr Field fields[] = {{"h/\xB0 ", 3600}, {"mn ", 60}};
+    std::size_t at = 1;
+    double total = 0;
+    for (const Field& field : fields) {
+        const std::optional<std::size_t> end = digitsEnd(text, at);
+        if (!end || text.substr(*end, field.mark.size()) != field.mark) continue;
+        total += decimalReading(text.substr(at, *end - at)) * field.weight;
+        at = *end + field.mark.size();
+    }
+    std::optional<std::size_t> end = digitsEnd(text, at);
+    if (!end) return std::nullopt;
+    if (*end < text.size() && text[*end] == '.') {
+        end = digitsEnd(text, *end + 1);
+        if (!end) return std::nullopt;
+    }
+    if (*end + 1 != text.size() || text[*end] != 's') return std::nullopt;
+    total += decimalReading(text.substr(at, *end - at));
+    return sign * total;
 }
 
 double sexagesimalPointReading(std::string text) {
@@ -197,6 +236,7 @@ double parseNumber(EngineState& state, std::string text, int radix) {
     if (text == state.piText) return std::numbers::pi;
     if (text == state.eConstantText) return std::numbers::e;
     if (state.isMode(ModeSexagesimal)) {
+        if (const std::optional<double> written = sexagesimalWrittenReading(text)) return *written;
         return state.inputState == InputState::Buttons ? sexagesimalPointReading(std::move(text))
                                                        : sexagesimalLetterReading(std::move(text));
     }

@@ -12,14 +12,24 @@ constexpr int BaseSelector = 1052;
 constexpr int DecimalsSelector = 1059;
 constexpr int ModeSelector = 1027;
 
-bool isValidBase(long long base) { return base >= 2 && base <= 16; }
-bool isValidDecimals(long long decimals) { return decimals >= 0 && decimals <= 9; }
+bool isValidBase(long long base) {
+    return base >= 2 && base <= 16;
+}
+bool isValidDecimals(long long decimals) {
+    return decimals >= 0 && decimals <= 9;
+}
 
 // Formatting and reading work only for bases 2 to 16 and 0 to 9 decimals, so a typed value
 // outside them is refused, in the same form as a refused key: the text in quotes, then why.
 void refuse(EngineState& state, const std::string& text, int messageNumber) {
     showStatus(state, "'" + text + "'" + message(messageNumber));
     beep(state);
+}
+
+// The selector goes back to the base in force, so it never shows a base that is not used.
+void refuseBase(EngineState& state, const std::string& text) {
+    refuse(state, text, 161);
+    setSelectorText(state, BaseSelector, state.baseText);
 }
 
 void changeBase(EngineState& state, const std::string& text) {
@@ -50,7 +60,7 @@ void applyBase(EngineState& state, const std::string& baseText) {
 
 void onBaseSelected(EngineState& state, const std::string& selected) {
     if (!isValidBase(integerReading(selected))) {
-        refuse(state, selected, 161);
+        refuseBase(state, selected);
         return;
     }
     changeBase(state, selected);
@@ -61,8 +71,7 @@ void onBaseTyped(EngineState& state, const std::string& editText) {
     if (editText.empty() || editText.back() != 'b') return;
     const std::string text = editText.substr(0, editText.size() - 1);
     if (!isValidBase(integerReading(text))) {
-        refuse(state, text, 161);
-        setSelectorText(state, BaseSelector, state.baseText);
+        refuseBase(state, text);
         return;
     }
     // The 'b' disappears from the edit field.
@@ -70,7 +79,9 @@ void onBaseTyped(EngineState& state, const std::string& editText) {
     changeBase(state, text);
 }
 
-void onBaseFocus(EngineState& state) { showStatus(state, message(146)); }
+void onBaseFocus(EngineState& state) {
+    showStatus(state, message(146));
+}
 
 void onDecimalsSelected(EngineState& state, const std::string& selected) {
     onDecimalsTyped(state, selected);
@@ -87,7 +98,9 @@ void onDecimalsTyped(EngineState& state, const std::string& editText) {
     showStatus(state, message(149) + state.decimalsText);
 }
 
-void onDecimalsFocus(EngineState& state) { showStatus(state, message(150)); }
+void onDecimalsFocus(EngineState& state) {
+    showStatus(state, message(150));
+}
 
 void onAngleSelected(EngineState& state, const std::string& selected) {
     state.angleText = selected;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/codepage.h"
 #include "numbers/formatting.h"
 #include "tests/null_display.h"
 
@@ -164,6 +165,30 @@ TEST_F(ParsingTest, SexagesimalLetterFormWithTypedText) {
                 {"empty", "", 0},
             },
             10);
+    }
+}
+
+// The memory recall hands the sexagesimal display's own text back to the reading, whichever way
+// the operand is being entered.
+TEST_F(ParsingTest, SexagesimalDisplayFormReadsBackAsSeconds) {
+    state.modeText = std::string(ModeSexagesimal);
+    const std::string degrees = cp1252("h/° ");
+    for (const InputState entry : {InputState::Buttons, InputState::Keyboard}) {
+        state.inputState = entry;
+        expectAll(
+            {
+                {"hours, minutes, seconds", " 1" + degrees + "2mn 5s", 3725},
+                {"negative", "-1" + degrees + "2mn 5s", -3725},
+                {"seconds only", " 45s", 45},
+                {"minutes and seconds", " 59mn 59s", 3599},
+                {"a zero minute between hours and seconds", " 24" + degrees + "0mn 0s", 86400},
+                {"fraction of a second", " 59.5s", 59.5},
+                {"zero", " 0s", 0},
+            },
+            10);
+        for (const double seconds : {3725.0, -3725.0, 59.5, 3725.25, -0.125, 86400.0, 1e9}) {
+            EXPECT_EQ(parseNumber(state, formatNumber(state, seconds), 10), seconds) << seconds;
+        }
     }
 }
 

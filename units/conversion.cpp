@@ -8,11 +8,17 @@
 namespace abaquin {
 namespace {
 
-bool isHeading(const std::string& item) { return !item.empty() && item.front() == '_'; }
+bool isHeading(const std::string& item) {
+    return !item.empty() && item.front() == '_';
+}
 
-int radixOf(const UnitEntry& row) { return static_cast<int>(row.offset); }
+int radixOf(const UnitEntry& row) {
+    return static_cast<int>(row.offset);
+}
 
-std::string overflowLine() { return message(157) + " Conversion"; }
+std::string overflowLine() {
+    return message(157) + " Conversion";
+}
 
 std::string convert(EngineState& state, const std::string& prefix, const UnitEntry& source,
                     const UnitEntry& target) {
@@ -43,8 +49,8 @@ std::string convert(EngineState& state, const std::string& prefix, const UnitEnt
         baseValue = toBaseUnit(state, source, valueText);
         sourceShown = formatNumber(state, value);
     }
-    return prefix + sourceShown + " " + source.symbol + " = " + fromBaseUnit(state, target, baseValue) +
-           " " + target.symbol;
+    return prefix + sourceShown + " " + source.symbol + " = " +
+           fromBaseUnit(state, target, baseValue) + " " + target.symbol;
 }
 
 }  // namespace
@@ -66,13 +72,13 @@ void selectRightUnit(EngineState& state, const std::string& selected) {
 }
 
 void convertLeftToRight(EngineState& state) {
-    showStatus(state, convertUnits(state, message(148) + "-> ", state.leftUnitText,
-                                   state.rightUnitText));
+    showStatus(state,
+               convertUnits(state, message(148) + "-> ", state.leftUnitText, state.rightUnitText));
 }
 
 void convertRightToLeft(EngineState& state) {
-    showStatus(state, convertUnits(state, message(148) + "<- ", state.rightUnitText,
-                                   state.leftUnitText));
+    showStatus(state,
+               convertUnits(state, message(148) + "<- ", state.rightUnitText, state.leftUnitText));
 }
 
 std::string convertUnits(EngineState& state, const std::string& prefix,

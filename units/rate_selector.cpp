@@ -15,7 +15,9 @@ void setRate(EngineState& state, const std::string& text) {
 
 }  // namespace
 
-void selectRate(EngineState& state, const std::string& selected) { setRate(state, selected); }
+void selectRate(EngineState& state, const std::string& selected) {
+    setRate(state, selected);
+}
 
 void typeRate(EngineState& state, const std::string& editText) {
     // A typed rate takes effect only once it is closed by '%'.
@@ -23,6 +25,8 @@ void typeRate(EngineState& state, const std::string& editText) {
     setRate(state, editText.substr(0, editText.size() - 1));
 }
 
-void promptRate(EngineState& state) { showStatus(state, message(144)); }
+void promptRate(EngineState& state) {
+    showStatus(state, message(144));
+}
 
 }  // namespace abaquin

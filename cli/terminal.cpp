@@ -1,0 +1,513 @@
+#include "cli/terminal.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/codepage.h"
+#include "engine/engine_state.h"
+#include "ui/controls.h"
+#include "ui/headless_window.h"
+
+namespace abaquin {
+namespace {
+
+// A convenient spelling of the sign key: '-' typed in a line is always the subtraction, and the
+// sign code 0xAD has no key of its own on a terminal.
+constexpr char SignSpelling = '~';
+
+constexpr std::string_view SexagesimalAlias = "SEXA";
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& ch : upper) {
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return upper;
+}
+
+// The characters a text takes on the screen, for lining up the help; UTF-8 continuation bytes
+// add nothing.
+std::size_t screenWidth(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    }));
+}
+
+// The length of the UTF-8 sequence that starts with `lead`; 1 for a byte that starts none, so
+// that the converter sees it alone and refuses it.
+std::size_t sequenceLength(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    if (byte >= 0xF0 && byte <= 0xF4) return 4;
+    if (byte >= 0xE0) return byte <= 0xEF ? 3 : 1;
+    if (byte >= 0xC2) return 2;
+    return 1;
+}
+
+// Whether `sequence` is one whole UTF-8 character (no overlong form, no surrogate), so that a
+// refusal may quote it back to the terminal.
+bool isCharacter(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence.front());
+    if (sequence.size() == 1) return lead < 0x80;
+    if (sequence.size() != sequenceLength(sequence.front())) return false;
+    unsigned codePoint = lead & (0x7Fu >> sequence.size());
+    for (const char ch : sequence.substr(1)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte & 0xC0) != 0x80) return false;
+        codePoint = (codePoint << 6) | (byte & 0x3Fu);
+    }
+    constexpr unsigned Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return codePoint >= Smallest[sequence.size()] && codePoint <= 0x10FFFF &&
+           (codePoint < 0xD800 || codePoint > 0xDFFF);
+}
+
+// The terminal's text as Windows-1252, one byte per keystroke as the window's keyboard sends
+// it, or the French message that tells why the text cannot be typed.
+struct Converted {
+    std::string bytes;
+    std::string refusal;  // UTF-8; empty when the text converted
+};
+
+Converted toWindowText(std::string_view utf8) {
+    Converted converted;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t length = std::min(sequenceLength(utf8[i]), utf8.size() - i);
+        const std::string_view character = utf8.substr(i, length);
+        const auto byte = static_cast<unsigned char>(character.front());
+        if (byte < 0x20 || byte == 0x7F) {
+            converted.refusal = "Un caractère de contrôle ne peut pas être tapé.";
+            return converted;
+        }
+        const auto bytes = utf8ToCp1252(character);
+        if (!bytes) {
+            converted.refusal = !isCharacter(character)
+                                    ? "Le texte n'est pas de l'UTF-8 valide."
+                                    : "Le caractère « " + std::string(character) +
+                                          " » ne peut pas être tapé "
+                                          "(il n'existe pas en Windows-1252).";
+            return converted;
+        }
+        converted.bytes += *bytes;
+        i += length;
+    }
+    return converted;
+}
+
+// The item of `selector` that `wanted` names (UTF-8), compared as typed or, for the lists of
+// words, without regard to case.
+std::optional<std::string> findItem(int selector, std::string_view wanted, bool anyCase) {
+    const auto bytes = utf8ToCp1252(wanted);
+    if (!bytes) return std::nullopt;
+    for (const std::string& item : selectorItems(selector)) {
+        if (item == *bytes || (anyCase && upperAscii(item) == upperAscii(*bytes))) return item;
+    }
+    return std::nullopt;
+}
+
+// What the window shows in the fields the terminal prints.
+struct Fields {
+    std::string expression;  // the last line of the expression field
+    std::string result;
+    std::string memory;
+    std::string status;
+};
+
+class Terminal;
+using CommandAction = void (Terminal::*)(std::string_view argument);
+
+struct Command {
+    std::string_view name;
+    std::string_view syntax;  // the argument, as the help writes it
+    std::string_view help;
+    CommandAction action;
+};
+
+class Terminal {
+  public:
+    Terminal(std::FILE* output, TerminalOptions options) : output_(output), options_(options) {}
+
+    // Handles one line; false once the user asked to leave.
+    bool handle(std::string_view line);
+    void greet();
+
+    void selectMode(std::string_view argument);
+    void selectBase(std::string_view argument);
+    void selectDecimals(std::string_view argument);
+    void selectAngle(std::string_view argument);
+    void selectRate(std::string_view argument);
+    void convert(std::string_view argument);
+    void memoryAdd(std::string_view) { pressMemoryKey(1041); }
+    void memorySubtract(std::string_view) { pressMemoryKey(1068); }
+    void memoryRecall(std::string_view) { pressMemoryKey(1042); }
+    void showMemory(std::string_view);
+    void clearEntry(std::string_view) { pressKey(1054); }
+    void clearAll(std::string_view) { pressKey(1002); }
+    void backspace(std::string_view) { pressKey(1036); }
+    void changeSign(std::string_view) { pressKey(1048); }
+    void help(std::string_view);
+    void quit(std::string_view) { quitting_ = true; }
+
+  private:
+    HeadlessWindow& window() { return calculator_.window(); }
+    Fields fields();
+    void calculate(std::string_view line);
+    void runCommand(std::string_view line);
+    void pressKey(int control);
+    void pressMemoryKey(int control);
+    void typeInto(int selector, const std::string& text);
+    void chooseUnit(int list, const std::string& unit);
+    void check(const EventError& error);
+    void print(std::string_view utf8);
+    void printField(std::string_view prefix, const std::string& text, std::string_view suffix);
+    void printChanges(const Fields& before, bool withMemory);
+    void ringIfBeeped();
+
+    std::FILE* output_;
+    TerminalOptions options_;
+    HeadlessCalculator calculator_;
+    int beeps_ = 0;  // beeps of the line being handled
+    bool quitting_ = false;
+};
+
+// The commands in the order the help lists them.
+constexpr Command Commands[] = {
+    {":mode", "NORMAL|FINANCE|SCIENCE|T/° *60", "le mode d'opération (sexa pour T/° *60)",
+     &Terminal::selectMode},
+    {":base", "N", "la base, de 2 à 16", &Terminal::selectBase},
+    {":dec", "N", "le nombre de décimales, de 0 à 9", &Terminal::selectDecimals},
+    {":angle", "DEG|RAD|GRA", "l'unité des angles", &Terminal::selectAngle},
+    {":rate", "R", "le taux de taxe en %", &Terminal::selectRate},
+    {":conv", "DE VERS", "convertit l'opérande ou le résultat (ex. :conv kg lb)",
+     &Terminal::convert},
+    {":m+", "", "ajoute à la mémoire", &Terminal::memoryAdd},
+    {":m-", "", "soustrait de la mémoire", &Terminal::memorySubtract},
+    {":mr", "", "rappelle la mémoire", &Terminal::memoryRecall},
+    {":mem", "", "affiche la mémoire", &Terminal::showMemory},
+    {":ce", "", "efface l'entrée (nouvelle ligne)", &Terminal::clearEntry},
+    {":ac", "", "efface tout", &Terminal::clearAll},
+    {":back", "", "efface la dernière touche", &Terminal::backspace},
+    {":sign", "", "change le signe de l'opérande", &Terminal::changeSign},
+    {":help", "", "cette aide", &Terminal::help},
+    {":quit", "", "quitte (la fin de l'entrée aussi, Ctrl+D)", &Terminal::quit},
+};
+
+constexpr std::string_view HelpIntro[] = {
+    "Tapez un calcul puis Entrée ; il est évalué comme dans le champ de l'expression de la",
+    "fenêtre, en respectant la priorité des opérateurs : 2+3x4 donne 14.",
+    "  Opérateurs : + - x (ou *) / ^ % ; -% s'écrit &, +% s'écrit | ; parenthèses ( ).",
+    "  '-' est toujours la soustraction. Pour un nombre négatif, tapez ~ devant le",
+    "  nombre (la touche de signe) : 2x~3 donne -6.",
+    "  Une ligne qui commence par un opérateur continue le dernier résultat : x3",
+    "  Les fonctions suivent leur opérande (9V = racine de 9) : V racine carrée,",
+    "  W racine cubique, I inverse, @ carré, T taxe (+%T), p Pmt, a Ann, i Inv, d div,",
+    "  ¶ pi. En mode SCIENCE aussi : c cos, s sin, t tan, à acs, â asn, ä atn, l ln,",
+    "  L log, X exp, e exposant, § la constante e.",
+    "Après chaque ligne : la dernière ligne de l'expression, « = » et le résultat, puis",
+    "[la ligne d'état]. Les commandes commencent par ':' :",
+};
+
+bool Terminal::handle(std::string_view line) {
+    beeps_ = 0;
+    // Lines written on Windows end with a carriage return too.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view content = trim(line);
+    if (content.empty()) {
+        // An empty line would press Enter on nothing and repeat the last '=': the terminal lets
+        // it pass, as a shell does.
+        return true;
+    }
+    if (content.front() == ':') {
+        runCommand(content);
+    } else {
+        calculate(content);
+    }
+    ringIfBeeped();
+    std::fflush(output_);
+    return !quitting_;
+}
+
+void Terminal::greet() {
+    print("LE ABAQUIN, calculatrice en mode terminal. Tapez :help pour l'aide, :quit pour sortir.");
+    printField("[", window().field(StatusLine).text, "]");
+    std::fflush(output_);
+}
+
+Fields Terminal::fields() {
+    const HeadlessWindow& shown = window();
+    const std::string& expression = shown.field(ExpressionField).text;
+    const auto lineBreak = expression.rfind('\n');
+    return Fields{
+        .expression =
+            lineBreak == std::string::npos ? expression : expression.substr(lineBreak + 1),
+        .result = shown.field(ResultField).text,
+        .memory = shown.field(MemoryField).text,
+        .status = shown.field(StatusLine).text,
+    };
+}
+
+void Terminal::calculate(std::string_view line) {
+    Converted converted = toWindowText(line);
+    if (!converted.refusal.empty()) {
+        print(converted.refusal);
+        return;
+    }
+    std::string& typed = converted.bytes;
+    std::replace(typed.begin(), typed.end(), SignSpelling, SignKey);
+
+    check(window().focus(ExpressionField));
+    std::vector<std::string> refusals;
+    for (const char ch : typed) {
+        check(window().type(std::string_view(&ch, 1)));
+        // A refused character is reported on the status line, which the next accepted one
+        // overwrites; the terminal keeps what the window showed for a moment.
+        if (const int beeps = window().takeBeeps(); beeps > 0) {
+            beeps_ += beeps;
+            refusals.push_back(window().field(StatusLine).text);
+        }
+    }
+    // A typed '=' has evaluated the line already; Enter would evaluate an empty line after it.
+    if (typed.back() != '=') check(window().pressKey(Key::Enter));
+    beeps_ += window().takeBeeps();
+
+    for (const std::string& refusal : refusals)
+        printField("[", refusal, "]");
+    const Fields now = fields();
+    printField("  ", now.expression, "");
+    printField("= ", now.result, "");
+    printField("[", now.status, "]");
+}
+
+void Terminal::runCommand(std::string_view line) {
+    const auto blank = line.find_first_of(" \t");
+    const std::string name =
+        upperAscii(line.substr(0, blank == std::string_view::npos ? line.size() : blank));
+    const std::string_view argument =
+        blank == std::string_view::npos ? std::string_view() : trim(line.substr(blank));
+    for (const Command& command : Commands) {
+        if (upperAscii(command.name) != name) continue;
+        if (command.syntax.empty() != argument.empty()) {
+            print("Syntaxe : " + std::string(command.name) +
+                  (command.syntax.empty() ? "" : " " + std::string(command.syntax)));
+            return;
+        }
+        (this->*command.action)(argument);
+        return;
+    }
+    print("Commande inconnue : " + std::string(line) + ". Tapez :help pour la liste.");
+}
+
+void Terminal::selectMode(std::string_view argument) {
+    std::optional<std::string> item = findItem(ModeSelector, argument, true);
+    if (!item && upperAscii(argument) == SexagesimalAlias) {
+        item = selectorItems(ModeSelector).back();
+    }
+    if (!item) {
+        print("Mode inconnu : " + std::string(argument) +
+              ". Les modes : NORMAL, FINANCE, SCIENCE, T/° *60 (ou sexa).");
+        return;
+    }
+    const Fields before = fields();
+    check(window().select(ModeSelector, *item));
+    printChanges(before, false);
+}
+
+void Terminal::selectBase(std::string_view argument) {
+    const Fields before = fields();
+    if (const auto item = findItem(BaseSelector, argument, false)) {
+        check(window().select(BaseSelector, *item));
+    } else {
+        // Any other text is typed and closed by 'b', so the window decides whether to take it.
+        Converted typed = toWindowText(argument);
+        if (!typed.refusal.empty()) return print(typed.refusal);
+        if (typed.bytes.back() != 'b') typed.bytes += 'b';
+        typeInto(BaseSelector, typed.bytes);
+    }
+    printChanges(before, false);
+}
+
+void Terminal::selectDecimals(std::string_view argument) {
+    const Fields before = fields();
+    if (const auto item = findItem(DecimalsSelector, argument, false)) {
+        check(window().select(DecimalsSelector, *item));
+    } else {
+        const Converted typed = toWindowText(argument);
+        if (!typed.refusal.empty()) return print(typed.refusal);
+        typeInto(DecimalsSelector, typed.bytes);
+    }
+    printChanges(before, false);
+}
+
+void Terminal::selectAngle(std::string_view argument) {
+    const auto item = findItem(AngleSelector, argument, true);
+    if (!item) {
+        print("Unité d'angle inconnue : " + std::string(argument) +
+              ". Les unités : DEG, RAD, GRA.");
+        return;
+    }
+    const Fields before = fields();
+    check(window().select(AngleSelector, *item));
+    printChanges(before, false);
+}
+
+void Terminal::selectRate(std::string_view argument) {
+    const Fields before = fields();
+    if (const auto item = findItem(RateSelector, argument, false)) {
+        check(window().select(RateSelector, *item));
+    } else {
+        Converted typed = toWindowText(argument);
+        if (!typed.refusal.empty()) return print(typed.refusal);
+        if (typed.bytes.back() != '%') typed.bytes += '%';
+        typeInto(RateSelector, typed.bytes);
+    }
+    printChanges(before, false);
+}
+
+void Terminal::convert(std::string_view argument) {
+    const auto blank = argument.find_first_of(" \t");
+    if (blank == std::string_view::npos) {
+        print("Syntaxe : :conv DE VERS (par exemple :conv kg lb)");
+        return;
+    }
+    const std::string_view from = argument.substr(0, blank);
+    const std::string_view to = trim(argument.substr(blank));
+    const auto source = findItem(LeftUnitList, from, false);
+    const auto target = findItem(RightUnitList, to, false);
+    if (!source || !target || to.find_first_of(" \t") != std::string_view::npos) {
+        print("Unité inconnue : " + std::string(source ? to : from) +
+              ". Les unités sont celles des listes de conversion (kg, lb, m, km, C°, F°...).");
+        return;
+    }
+    const Fields before = fields();
+    chooseUnit(LeftUnitList, *source);
+    chooseUnit(RightUnitList, *target);
+    check(window().click(1057));
+    printChanges(before, false);
+}
+
+void Terminal::chooseUnit(int list, const std::string& unit) {
+    // A group heading is refused on the status line, which the conversion then overwrites; the
+    // terminal keeps that message. The focus moves first so that its own message does not count.
+    check(window().focus(list));
+    const std::string shown = window().field(StatusLine).text;
+    check(window().select(list, unit));
+    if (window().field(StatusLine).text != shown)
+        printField("[", window().field(StatusLine).text, "]");
+}
+
+void Terminal::showMemory(std::string_view) {
+    printField("M = ", fields().memory, "");
+}
+
+void Terminal::help(std::string_view) {
+    for (const std::string_view line : HelpIntro)
+        print(line);
+    std::size_t width = 0;
+    for (const Command& command : Commands)
+        width = std::max(width, screenWidth(command.name) + 1 + screenWidth(command.syntax));
+    for (const Command& command : Commands) {
+        std::string line = "  " + std::string(command.name);
+        if (!command.syntax.empty()) line += " " + std::string(command.syntax);
+        line.append(width + 4 - screenWidth(line), ' ');
+        print(line + std::string(command.help));
+    }
+}
+
+void Terminal::pressKey(int control) {
+    const Fields before = fields();
+    check(window().click(control));
+    printChanges(before, false);
+}
+
+void Terminal::pressMemoryKey(int control) {
+    const Fields before = fields();
+    check(window().click(control));
+    printChanges(before, true);
+}
+
+void Terminal::typeInto(int selector, const std::string& text) {
+    // Tabbing into a selector selects its text, so the typing replaces it; when the selector
+    // has the focus already the caret may stand after an earlier entry, so the focus leaves first
+    // for the Exit button, where nothing answers it.
+    if (window().focusedControl() == selector) check(window().focus(ExitButton));
+    check(window().focus(selector));
+    // Each keystroke takes effect on its own (the decimals selector takes "1" before "12" is
+    // refused), so every message the typing showed is printed, not only the last one.
+    std::string shown = window().field(StatusLine).text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        check(window().type(std::string_view(text).substr(i, 1)));
+        const std::string& status = window().field(StatusLine).text;
+        if (status == shown) continue;
+        shown = status;
+        if (i + 1 < text.size()) printField("[", status, "]");
+    }
+}
+
+void Terminal::check(const EventError& error) {
+    // The terminal only sends events the window can take; one it refuses is a fault here.
+    if (!error) return;
+    std::fflush(output_);
+    const std::string message = "abaquin-cli: " + *error + "\n";
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fflush(stderr);
+}
+
+void Terminal::print(std::string_view utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), output_);
+    std::fputc('\n', output_);
+}
+
+void Terminal::printField(std::string_view prefix, const std::string& text,
+                          std::string_view suffix) {
+    print(std::string(prefix) + cp1252ToUtf8(text) + std::string(suffix));
+}
+
+void Terminal::printChanges(const Fields& before, bool withMemory) {
+    beeps_ += window().takeBeeps();
+    const Fields now = fields();
+    if (now.expression != before.expression) printField("  ", now.expression, "");
+    if (now.result != before.result) printField("= ", now.result, "");
+    if (withMemory || now.memory != before.memory) printField("M = ", now.memory, "");
+    printField("[", now.status, "]");
+}
+
+void Terminal::ringIfBeeped() {
+    // The beep reaches a person only on a real terminal; piped output stays plain text.
+    if (beeps_ > 0 && options_.bell) std::fputc('\a', output_);
+}
+
+}  // namespace
+
+int runTerminal(std::istream& input, std::FILE* output, TerminalOptions options) {
+    Terminal terminal(output, options);
+    if (options.prompt) terminal.greet();
+    std::string line;
+    while (true) {
+        if (options.prompt) {
+            std::fputs("> ", output);
+            std::fflush(output);
+        }
+        if (!std::getline(input, line)) break;
+        if (!terminal.handle(line)) return 0;
+    }
+    // After Ctrl+D the shell's prompt would otherwise follow ours on the same line.
+    if (options.prompt) std::fputc('\n', output);
+    std::fflush(output);
+    if (input.bad()) {
+        std::fputs("abaquin-cli: l'entrée ne peut pas être lue\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace abaquin

@@ -1,0 +1,43 @@
+// Backspace over keys that only a typed line can enter, set up directly in the state.
+#include <gtest/gtest.h>
+
+#include "engine/engine_state.h"
+#include "keyboard/editing.h"
+#include "null_display.h"
+
+namespace abaquin {
+namespace {
+
+TEST(EditingTest, KeysThatCannotBeUndoneArePutBack) {
+    const struct {
+        const char* name;
+        std::string_view mode;
+        const char* keyHistory;
+        const char* text;
+        const char* expression;
+    } cases[] = {
+        {"group separator", ModeNormal, "1,", "1,", "1,"},
+        {"hours letter", ModeSexagesimal, "1h", "1h", "1h"},
+        {"seconds letter, not the sine", ModeSexagesimal, "(5s", "5s", " (5s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NullDisplay display;
+        EngineState state(display);
+        setUpEngine(state);
+        state.modeText = c.mode;
+        state.keyHistory = c.keyHistory;
+        state.currentToken.text = c.text;
+        state.expressionText = c.expression;
+
+        backspace(state);
+        backspace(state);
+
+        EXPECT_EQ(state.keyHistory, c.keyHistory);
+        EXPECT_EQ(state.currentToken.text, c.text);
+        EXPECT_EQ(state.expressionText, c.expression);
+    }
+}
+
+}  // namespace
+}  // namespace abaquin
