@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 APT_PACKAGES := build-essential cmake ninja-build libgtest-dev libgmock-dev locales clang-format
 
-.PHONY: all setup build build-asan run test test-asan format clean
+.PHONY: all setup build build-asan run test format format-check clean
 
 all: build
 
@@ -34,12 +34,16 @@ else
 	$(RUN_WINDOW)
 endif
 
-test: build build-asan
+test: build build-asan format-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The sources follow .clang-format; `make format` puts them right.
+format-check: setup
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -14,7 +14,7 @@
 namespace abaquin {
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
 
     // Set the expression field's text, clear any selection, caret after the last character,

@@ -70,14 +70,14 @@ struct Token {
 // The parenthesis stack: the front is the most recently opened level. Tokens are held by value,
 // so a level taken off the stack belongs to the caller and can never be shared with another.
 class TokenList {
-public:
+  public:
     void putAtFront(Token token) { tokens_.push_front(std::move(token)); }
     Token takeFromFront();  // the list must not be empty
     void clear() { tokens_.clear(); }
     int count() const { return static_cast<int>(tokens_.size()); }
     bool empty() const { return tokens_.empty(); }
 
-private:
+  private:
     std::deque<Token> tokens_;
 };
 
@@ -90,7 +90,7 @@ struct OperatorEntry {
 };
 
 class OperatorTable {
-public:
+  public:
     void add(OperatorEntry entry) { rows_.push_back(std::move(entry)); }
     bool built() const { return !rows_.empty(); }
     // Scans from the last-built row back to the first; a code in no row (0 included) yields the
@@ -98,15 +98,21 @@ public:
     const OperatorEntry* lookup(OperatorCode code) const;
     const std::vector<OperatorEntry>& rows() const { return rows_; }
 
-private:
+  private:
     std::vector<OperatorEntry> rows_;
 };
 
 // Character classes.
 inline constexpr std::string_view HexDigits = "0123456789ABCDEF";
-inline constexpr std::string_view DefaultNumberChars = "\xAD" "0123456789ABCDEF.,";
-inline constexpr std::string_view ScienceNumberChars = "\xAD" "0123456789ABCDEF.e";
-inline constexpr std::string_view SexagesimalChars = "\xAD" "0123456789.hms\xB0";
+inline constexpr std::string_view DefaultNumberChars =
+    "\xAD"
+    "0123456789ABCDEF.,";
+inline constexpr std::string_view ScienceNumberChars =
+    "\xAD"
+    "0123456789ABCDEF.e";
+inline constexpr std::string_view SexagesimalChars =
+    "\xAD"
+    "0123456789.hms\xB0";
 inline constexpr std::string_view ConstantChars = "\xB6\xA7";
 inline constexpr std::string_view KeyboardChars =
     "1234567890ABCDEF+-"

@@ -11,7 +11,8 @@ const std::string& message(int number) {
     // Converted once; the table is constant for the run.
     static const std::map<int, std::string> texts = [] {
         std::map<int, std::string> loaded;
-        for (const StringTableRow& row : stringTable()) loaded[row.number] = cp1252(row.text);
+        for (const StringTableRow& row : stringTable())
+            loaded[row.number] = cp1252(row.text);
         return loaded;
     }();
     static const std::string none;

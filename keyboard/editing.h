@@ -6,10 +6,10 @@
 
 namespace abaquin {
 
-void backspace(EngineState& state);    // undo the newest entry of the key history
-void clearEntry(EngineState& state);   // abandon the calculation, start a new line
-void clearAll(EngineState& state);     // memory, expression, selectors' texts, units, status
-void changeSign(EngineState& state);   // toggle a leading '-' on the operand text
+void backspace(EngineState& state);   // undo the newest entry of the key history
+void clearEntry(EngineState& state);  // abandon the calculation, start a new line
+void clearAll(EngineState& state);    // memory, expression, selectors' texts, units, status
+void changeSign(EngineState& state);  // toggle a leading '-' on the operand text
 
 // Backspace's step after an operator or function key is removed: puts back the operands and
 // the operator that were current before it.

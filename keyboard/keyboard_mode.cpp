@@ -55,8 +55,8 @@ struct LineStart {
     double secondaryResult = NoSecondaryResult;
 
     static LineStart of(const EngineState& state) {
-        return {state.currentToken, state.parenStack,     state.undoInner,
-                state.undoOuter,    state.keyHistory,     state.expressionText,
+        return {state.currentToken,   state.parenStack,     state.undoInner,
+                state.undoOuter,      state.keyHistory,     state.expressionText,
                 state.expressionMark, state.secondaryResult};
     }
     void restore(EngineState& state) const {

@@ -9,10 +9,10 @@
 #include "keyboard/memory.h"
 #include "keyboard/mode_selector.h"
 #include "numbers/selectors.h"
-#include "units/conversion.h"
-#include "units/rate_selector.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
+#include "units/conversion.h"
+#include "units/rate_selector.h"
 
 namespace abaquin {
 namespace {
