@@ -13,6 +13,15 @@
 
 namespace abaquin {
 
+// The selectors whose edit text the engine writes with setSelectorText, by control number.
+inline constexpr int ModeSelector = 1027;
+inline constexpr int BaseSelector = 1052;
+inline constexpr int RateSelector = 1055;
+inline constexpr int DecimalsSelector = 1059;
+inline constexpr int LeftUnitList = 1063;
+inline constexpr int RightUnitList = 1064;
+inline constexpr int AngleSelector = 1065;
+
 class Display {
   public:
     virtual ~Display() = default;

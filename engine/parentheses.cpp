@@ -25,25 +25,10 @@ struct SignificantDigits {
 };
 
 SignificantDigits significantDigits(double value) {
-    char buffer[64];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 11);
-    const std::string text(buffer, written.ptr);  // "-d.ddddddddddde+XX"
-    SignificantDigits result;
-    std::size_t at = 0;
-    if (text[at] == '-') {
-        result.negative = true;
-        ++at;
-    }
-    const std::size_t e = text.find('e');
-    for (; at < e; ++at) {
-        if (text[at] != '.') result.digits += text[at];
-    }
+    const DecimalDigits rounded = decimalDigits(std::fabs(value), 12);
+    SignificantDigits result{std::signbit(value), rounded.digits, rounded.exponent};
     while (result.digits.size() > 1 && result.digits.back() == '0')
         result.digits.pop_back();
-    const char* exponentStart = text.data() + e + 1;
-    if (*exponentStart == '+') ++exponentStart;
-    std::from_chars(exponentStart, text.data() + text.size(), result.exponent);
     return result;
 }
 

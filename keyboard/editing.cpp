@@ -13,14 +13,6 @@
 namespace abaquin {
 namespace {
 
-constexpr int RateSelector = 1055;
-constexpr int DecimalsSelector = 1059;
-constexpr int BaseSelector = 1052;
-constexpr int ModeSelector = 1027;
-constexpr int LeftUnitList = 1063;
-constexpr int RightUnitList = 1064;
-constexpr int AngleSelector = 1065;
-
 constexpr std::string_view FunctionCodes = "!@ILTVWXclst\xE0\xE2\xE4";
 
 void dropLast(std::string& text, std::size_t count) {

@@ -26,7 +26,7 @@ void selectMode(EngineState& state, const std::string& selected) {
         state.base = 10;
         state.baseText = "10";
         state.validDigits = "0123456789";
-        setSelectorText(state, 1052, state.baseText);
+        setSelectorText(state, BaseSelector, state.baseText);
         if (state.isMode(ModeSexagesimal)) {
             // 's' is the seconds letter of a number here, not the sine.
             state.numberChars = SexagesimalChars;

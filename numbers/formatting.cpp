@@ -22,27 +22,10 @@ constexpr double OneSixtieth = 0.016666666666666666;
 
 // |v| written as 17 significant digits d0 d1 ... d16, the first one standing for 10^exponent.
 // Every base-10 form rounds this one expansion, so all of them agree on the digits they show.
-struct Expansion {
-    std::string digits;
-    int exponent = 0;
-};
+using Expansion = DecimalDigits;
 
 Expansion expand(double magnitude) {
-    // "d.dddddddddddddddde+XXX" is at most 24 characters.
-    char buffer[32];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 16);
-    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
-    Expansion expansion;
-    const std::size_t e = text.find('e');
-    for (std::size_t i = 0; i < e; ++i) {
-        if (text[i] != '.') expansion.digits += text[i];
-    }
-    std::string_view exponentText = text.substr(e + 1);
-    if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
-                    expansion.exponent);
-    return expansion;
+    return decimalDigits(magnitude, 17);
 }
 
 // The first `count` digits of the expansion, rounded half away from zero on the digit that
@@ -212,6 +195,24 @@ std::vector<std::uint32_t> limbsOf(double whole) {
 }
 
 }  // namespace
+
+DecimalDigits decimalDigits(double magnitude, int count) {
+    // "d.dddddddddddddddde+XXX" is at most 24 characters.
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                       std::chars_format::scientific, std::clamp(count, 1, 17) - 1);
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    DecimalDigits result;
+    const std::size_t e = text.find('e');
+    for (std::size_t i = 0; i < e; ++i) {
+        if (text[i] != '.') result.digits += text[i];
+    }
+    std::string_view exponentText = text.substr(e + 1);
+    if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
+                    result.exponent);
+    return result;
+}
 
 std::string formatNumber(const EngineState& state, double v) {
     if (state.base != 10) return formatInBase(v, state.base);

@@ -9,6 +9,14 @@
 
 namespace abaquin {
 
+// A magnitude as `count` significant decimal digits (1 to 17), correctly rounded, with the power
+// of ten that the first digit stands for. Locale-free; the forms of this file build on it.
+struct DecimalDigits {
+    std::string digits;
+    int exponent = 0;
+};
+DecimalDigits decimalDigits(double magnitude, int count);
+
 // Writes v in the current base, mode and number of decimals. Pure.
 std::string formatNumber(const EngineState& state, double v);
 

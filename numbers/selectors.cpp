@@ -8,10 +8,6 @@
 namespace abaquin {
 namespace {
 
-constexpr int BaseSelector = 1052;
-constexpr int DecimalsSelector = 1059;
-constexpr int ModeSelector = 1027;
-
 bool isValidBase(long long base) {
     return base >= 2 && base <= 16;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display.h"
+
 namespace abaquin {
 
 inline constexpr int WindowControl = 102;   // the window itself (its background)
@@ -19,15 +21,7 @@ inline constexpr int ResultField = 1071;
 inline constexpr int MemoryField = 1066;
 inline constexpr int HelpButton = 57670;
 
-inline constexpr int ModeSelector = 1027;
-inline constexpr int BaseSelector = 1052;
-inline constexpr int RateSelector = 1055;
-inline constexpr int DecimalsSelector = 1059;
-inline constexpr int LeftUnitList = 1063;
-inline constexpr int RightUnitList = 1064;
-inline constexpr int AngleSelector = 1065;
-
-// The seven selectors, in the order the state output lists them.
+// The seven selectors (numbered in engine/display.h), in the order the state output lists them.
 inline constexpr int Selectors[] = {ModeSelector, BaseSelector,  RateSelector, DecimalsSelector,
                                     LeftUnitList, RightUnitList, AngleSelector};
 
