@@ -87,7 +87,10 @@ void reportError(EngineState& state, const std::string& message, char key) {
         case ErrorCode::None:
         case ErrorCode::InvalidOperator:
         case ErrorCode::OpenParenthesis:
-            if (contains(HexDigits, key) && !contains(state.validDigits, key)) {
+            // Only the base message reads on into the base text; a digit refused for another
+            // reason (A to F in the sexagesimal mode) is quoted like any other key.
+            if (contains(HexDigits, key) && !contains(state.validDigits, key) &&
+                message == abaquin::message(103)) {
                 status = std::string(1, key) + message + state.baseText;
             } else {
                 status = "'" + std::string(1, key) + "'" + message;

@@ -101,16 +101,18 @@ std::string scientificForm(double v) {
     if (!std::isfinite(v)) return nonFiniteText(v);
     constexpr int Significant = 15;
     const Expansion expansion = expand(std::fabs(v));
-    std::string digits = roundedDigits(expansion, Significant);
+    // The notation is chosen on the exponent of the expansion, before rounding: 999999999999999.9
+    // stays positional and rounds to sixteen integer digits, 0.09999999999999999 stays in
+    // exponent form as 1.e-001.
     int exponent = expansion.exponent;
-    // As the C library's %g does, the notation follows the exponent of the rounded value, so
-    // 999999999999999.9 becomes 1.e+015 rather than a sixteen-digit integer.
-    if (digits.size() > static_cast<std::size_t>(Significant)) {
-        digits.pop_back();
-        ++exponent;
-    }
+    std::string digits = roundedDigits(expansion, Significant);
     std::string text = v < 0 ? "-" : "";
     if (exponent < -1 || exponent > 14) {
+        // A carry (9.99...e20 to 1.e+021) moves the first digit to the next power of ten.
+        if (digits.size() > static_cast<std::size_t>(Significant)) {
+            digits.pop_back();
+            ++exponent;
+        }
         std::string fraction = digits.substr(1);
         fraction.erase(fraction.find_last_not_of('0') + 1);
         const int absolute = exponent < 0 ? -exponent : exponent;
@@ -120,15 +122,13 @@ std::string scientificForm(double v) {
                 exponentDigits;
         return text;
     }
-    std::string integerPart = "0";
-    std::string fraction = digits;
-    if (exponent >= 0) {
-        const auto integerLength = static_cast<std::size_t>(exponent + 1);
-        integerPart = digits.substr(0, integerLength);
-        fraction = digits.substr(integerLength);
-    }
-    text += integerPart;
-    if (exponent == 14) return text;  // fifteen integer digits, no decimals: no point
+    // Fifteen significant digits are 14 - exponent decimals; a carry adds an integer digit.
+    const auto decimals = static_cast<std::size_t>(14 - exponent);
+    if (digits.size() < decimals + 1) digits.insert(0, decimals + 1 - digits.size(), '0');
+    const std::size_t integerLength = digits.size() - decimals;
+    text += digits.substr(0, integerLength);
+    if (decimals == 0) return text;  // no decimals: no point
+    std::string fraction = digits.substr(integerLength);
     fraction.erase(fraction.find_last_not_of('0') + 1);
     return text + "." + fraction;
 }

@@ -117,7 +117,12 @@ TEST_F(FormattingTest, ScientificFormHasFifteenSignificantDigits) {
         {"last digit rounds half away", 2.0 / 3.0, "0.666666666666667"},
         {"fifteen integer digits, no point", 123456789012345, "123456789012345"},
         {"1e15 needs an exponent", 1e15, "1.e+015"},
-        {"rounding carries into the exponent form", 999999999999999.9, "1.e+015"},
+        // The notation follows the exponent of the 17-digit expansion, before the rounding to
+        // fifteen digits: a carry lengthens the positional form or the exponent form's exponent.
+        {"rounding carries into a sixteenth integer digit", 999999999999999.9, "1000000000000000"},
+        {"negative carry into a sixteenth digit", -999999999999999.9, "-1000000000000000"},
+        {"below a tenth stays in exponent form when it rounds up", 0.09999999999999999, "1.e-001"},
+        {"exponent form carries into the next exponent", 9.999999999999999e20, "1.e+021"},
         {"rounded to fifteen digits", 123456789012345678.0, "1.23456789012346e+017"},
         {"negative small", -2.5e-7, "-2.5e-007"},
         {"three-digit exponent", 1e308, "1.e+308"},
