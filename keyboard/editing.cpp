@@ -25,6 +25,18 @@ void dropTrailingOf(std::string& text, std::string_view chars) {
         text.pop_back();
 }
 
+// Removes `written` from the end of `text` when the text ends with it, as the key wrote it;
+// otherwise every trailing character that occurs in it. Taking the characters alone could take
+// more than the key wrote: the blank of a "] " before " +%T ", the exponent letter before the
+// constant e, the operator before a recalled " FF".
+void dropWritten(std::string& text, std::string_view written) {
+    if (text.ends_with(written)) {
+        dropLast(text, written.size());
+    } else {
+        dropTrailingOf(text, written);
+    }
+}
+
 int lastPosition(const std::string& text, char ch) {
     const std::size_t at = text.rfind(ch);
     return at == std::string::npos ? -1 : static_cast<int>(at);
@@ -89,7 +101,7 @@ void undoDigit(EngineState& state) {
 void undoConstant(EngineState& state, const std::string& constantText) {
     Token& token = state.currentToken;
     token.text.clear();
-    dropTrailingOf(state.expressionText, constantText);
+    dropWritten(state.expressionText, constantText);
     if (token.lastOp == 0) token.left = 0;
     token.right = 0;
 }
@@ -113,7 +125,7 @@ void undoFunction(EngineState& state, char code, const OperatorEntry& entry) {
 
     std::string before = text.substr(0, static_cast<std::size_t>(brace));
     const std::string after = text.substr(static_cast<std::size_t>(brace) + 1);
-    if (code != '@') dropTrailingOf(before, entry.display);
+    if (code != '@') dropWritten(before, entry.display);
     if (!before.empty() && before.back() == MiddleDot) before.back() = '(';
     text = before + after;
 }
@@ -246,7 +258,7 @@ void clearAll(EngineState& state) {
 
 void changeSign(EngineState& state) {
     std::string& text = state.currentToken.text;
-    dropTrailingOf(state.expressionText, text);
+    dropWritten(state.expressionText, text);
     if (!text.empty() && text.front() == '-') {
         text.erase(0, text.find_first_not_of('-'));
     } else {
