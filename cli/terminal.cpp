@@ -146,6 +146,7 @@ class Terminal {
     void selectDecimals(std::string_view argument);
     void selectAngle(std::string_view argument);
     void selectRate(std::string_view argument);
+    void pickOrType(int selector, std::string_view argument, char closing);
     void convert(std::string_view argument);
     void memoryAdd(std::string_view) { pressMemoryKey(1041); }
     void memorySubtract(std::string_view) { pressMemoryKey(1068); }
@@ -323,29 +324,11 @@ void Terminal::selectMode(std::string_view argument) {
 }
 
 void Terminal::selectBase(std::string_view argument) {
-    const Fields before = fields();
-    if (const auto item = findItem(BaseSelector, argument, false)) {
-        check(window().select(BaseSelector, *item));
-    } else {
-        // Any other text is typed and closed by 'b', so the window decides whether to take it.
-        Converted typed = toWindowText(argument);
-        if (!typed.refusal.empty()) return print(typed.refusal);
-        if (typed.bytes.back() != 'b') typed.bytes += 'b';
-        typeInto(BaseSelector, typed.bytes);
-    }
-    printChanges(before, false);
+    pickOrType(BaseSelector, argument, 'b');
 }
 
 void Terminal::selectDecimals(std::string_view argument) {
-    const Fields before = fields();
-    if (const auto item = findItem(DecimalsSelector, argument, false)) {
-        check(window().select(DecimalsSelector, *item));
-    } else {
-        const Converted typed = toWindowText(argument);
-        if (!typed.refusal.empty()) return print(typed.refusal);
-        typeInto(DecimalsSelector, typed.bytes);
-    }
-    printChanges(before, false);
+    pickOrType(DecimalsSelector, argument, 0);
 }
 
 void Terminal::selectAngle(std::string_view argument) {
@@ -361,14 +344,20 @@ void Terminal::selectAngle(std::string_view argument) {
 }
 
 void Terminal::selectRate(std::string_view argument) {
+    pickOrType(RateSelector, argument, '%');
+}
+
+// Picks the item when the list holds it. Any other text is typed, closed by `closing` where the
+// selector waits for one, so the window decides whether to take it.
+void Terminal::pickOrType(int selector, std::string_view argument, char closing) {
     const Fields before = fields();
-    if (const auto item = findItem(RateSelector, argument, false)) {
-        check(window().select(RateSelector, *item));
+    if (const auto item = findItem(selector, argument, false)) {
+        check(window().select(selector, *item));
     } else {
         Converted typed = toWindowText(argument);
         if (!typed.refusal.empty()) return print(typed.refusal);
-        if (typed.bytes.back() != '%') typed.bytes += '%';
-        typeInto(RateSelector, typed.bytes);
+        if (closing != 0 && typed.bytes.back() != closing) typed.bytes += closing;
+        typeInto(selector, typed.bytes);
     }
     printChanges(before, false);
 }
