@@ -1,0 +1,116 @@
+// Long random sessions through the headless window, as a user pressing anything in any order
+// would drive it. Under the sanitizer build a crash, an out-of-range access or undefined
+// behaviour anywhere in the engine fails here; the checks after each event catch a state that
+// formatting and reading could not work with.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/engine_state.h"
+#include "ui/controls.h"
+#include "ui/headless_window.h"
+
+namespace abaquin {
+namespace {
+
+// Characters a user may type into the expression field: everything keyboard mode knows, some
+// it refuses, and the sign key.
+const std::string TypedAlphabet =
+    std::string("0123456789ABCDEF+-/*x^%&|VWXITlLcst@paid()=.,ehm! ") +
+    "\xAD\xB6\xA7\xE0\xE2\xE4\xB0";
+
+// Characters typed into the base, decimals and rate selectors.
+const std::string SelectorAlphabet = "0123456789b%-.x ";
+
+class RandomSession {
+  public:
+    explicit RandomSession(unsigned seed) : random_(seed) {
+        for (const Control& control : controls()) {
+            const bool button =
+                control.kind == ControlKind::Button || control.kind == ControlKind::BitmapButton;
+            if (button && !control.hidden && control.number != ExitButton) {
+                buttons_.push_back(control.number);
+            }
+        }
+    }
+
+    void step() {
+        HeadlessWindow& window = calculator_.window();
+        switch (pick(7)) {
+            case 0:
+            case 1:
+            case 2:
+                expectTaken(window.click(buttons_[pick(buttons_.size())]));
+                break;
+            case 3: {
+                const int selector = Selectors[pick(std::size(Selectors))];
+                const auto& items = selectorItems(selector);
+                expectTaken(window.select(selector, items[pick(items.size())]));
+                break;
+            }
+            case 4:
+                expectTaken(window.focus(ExpressionField));
+                expectTaken(window.type(randomText(TypedAlphabet, 1 + pick(8))));
+                break;
+            case 5: {
+                constexpr int typedSelectors[] = {BaseSelector, DecimalsSelector, RateSelector};
+                expectTaken(window.focus(typedSelectors[pick(3)]));
+                expectTaken(window.type(randomText(SelectorAlphabet, 1 + pick(4))));
+                break;
+            }
+            case 6:
+                expectTaken(window.pressKey(Key::Enter));
+                if (window.question()) expectTaken(window.answer(false));
+                break;
+        }
+    }
+
+    void expectUsableState() {
+        const EngineState& state = calculator_.state();
+        ASSERT_GE(state.base, 2);
+        ASSERT_LE(state.base, 16);
+        ASSERT_EQ(state.validDigits, HexDigits.substr(0, static_cast<std::size_t>(state.base)));
+        ASSERT_GE(state.decimals, 0);
+        ASSERT_LE(state.decimals, 9);
+        ASSERT_LE(std::count(state.operatorCodes.begin(), state.operatorCodes.end(), 's'), 1);
+        if (state.base != 10) {
+            ASSERT_EQ(state.modeText, ModeNormal);
+        }
+        ASSERT_EQ(state.angleUnit, &findUnit(state, state.angleUnit->name));
+    }
+
+  private:
+    std::size_t pick(std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_);
+    }
+
+    std::string randomText(const std::string& alphabet, std::size_t length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += alphabet[pick(alphabet.size())];
+        return text;
+    }
+
+    static void expectTaken(const EventError& error) { EXPECT_FALSE(error.has_value()) << *error; }
+
+    std::mt19937 random_;
+    std::vector<int> buttons_;
+    HeadlessCalculator calculator_;
+};
+
+TEST(RobustnessTest, RandomSessionsKeepAUsableState) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomSession session(seed);
+        for (int event = 0; event < 100; ++event) {
+            session.step();
+            session.expectUsableState();
+            if (testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace abaquin
