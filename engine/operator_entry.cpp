@@ -23,19 +23,6 @@ int length(const std::string& text) {
     return static_cast<int>(text.size());
 }
 
-// The innermost '(' still open: closed groups at the end are cut off a copy first, so a
-// parenthesis that has already been matched never counts as the operand's start.
-int innermostOpenParenthesis(const std::string& text) {
-    std::string copy = text;
-    for (;;) {
-        const int close = lastPosition(copy, ')');
-        const int open = lastPosition(copy, '(');
-        if (close <= 0 || open >= close) break;
-        copy.resize(open < 0 ? 0 : static_cast<std::size_t>(open));
-    }
-    return lastPosition(copy, '(');
-}
-
 void removeAll(std::string& text, char ch) {
     std::erase(text, ch);
 }
@@ -186,6 +173,19 @@ void appendOperatorText(EngineState& state, const OperatorEntry& entry, std::str
 
 void appendOperatorText(EngineState& state, const OperatorEntry& entry) {
     appendOperatorText(state, entry, state.expressionText, true);
+}
+
+int innermostOpenParenthesis(const std::string& text) {
+    // Closed groups at the end are cut off a copy first, so a parenthesis that has already been
+    // matched never counts.
+    std::string copy = text;
+    for (;;) {
+        const int close = lastPosition(copy, ')');
+        const int open = lastPosition(copy, '(');
+        if (close <= 0 || open >= close) break;
+        copy.resize(open < 0 ? 0 : static_cast<std::size_t>(open));
+    }
+    return lastPosition(copy, '(');
 }
 
 void startNewCalculation(EngineState& state) {

@@ -19,6 +19,10 @@ void appendOperatorText(EngineState& state, const OperatorEntry& entry, std::str
 // Convenience for the usual case: appendOperatorText on expressionText, moving the mark.
 void appendOperatorText(EngineState& state, const OperatorEntry& entry);
 
+// The position of the innermost '(' still open in `text`, -1 when none: closed groups at the
+// end do not count.
+int innermostOpenParenthesis(const std::string& text);
+
 // Abandons the calculation and starts a new one on the same expression line.
 void startNewCalculation(EngineState& state);
 

@@ -85,9 +85,18 @@ std::string groupValueText(const EngineState& state, double value) {
     return decimalText(value);
 }
 
-void replaceLast(std::string& text, char from, char to) {
-    const std::size_t found = text.rfind(from);
-    if (found != std::string::npos) text[found] = to;
+// The '(' of the key history that the ')' at its end closes: the groups closed inside it are
+// passed over. npos when there is none.
+std::size_t matchingOpenKey(const std::string& history) {
+    int depth = 0;
+    for (std::size_t at = history.size(); at-- > 0;) {
+        const char key = history[at];
+        if (key == ')' || key == '}') ++depth;
+        if (key == '(' || key == '{') {
+            if (--depth == 0) return at;
+        }
+    }
+    return std::string::npos;
 }
 
 void writeClosingParenthesis(EngineState& state) {
@@ -100,7 +109,11 @@ void writeClosingParenthesis(EngineState& state) {
         if (!state.keyHistory.empty() && state.keyHistory.back() == ')') {
             state.keyHistory.back() = '}';
         }
-        const std::size_t open = text.rfind('(');
+        // The '(' that this ')' closes: a group already closed inside the wrapped operand keeps
+        // its own parentheses.
+        const int innermost = innermostOpenParenthesis(text);
+        const std::size_t open =
+            innermost < 0 ? std::string::npos : static_cast<std::size_t>(innermost);
         const std::string head = open == std::string::npos ? std::string() : text.substr(0, open);
         const std::string rest = open == std::string::npos ? text : text.substr(open + 1);
         if (state.inputState == InputState::Buttons) {
@@ -108,7 +121,8 @@ void writeClosingParenthesis(EngineState& state) {
         } else {
             text = head + rest;
         }
-        replaceLast(state.keyHistory, '(', '{');
+        const std::size_t openKey = matchingOpenKey(state.keyHistory);
+        if (openKey != std::string::npos) state.keyHistory[openKey] = '{';
     } else if (size >= 2 && text[size - 2] == ']') {
         // An error inside the group restarted the line: the group still closes before "] ".
         text.insert(size - 2, 1, ')');
