@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/codepage.h"
+#include "numbers/formatting.h"
 #include "ui/controls.h"
 
 namespace abaquin {
@@ -82,9 +83,7 @@ class JsonObject {
     }
     JsonObject& integer(std::string_view key, long long value) {
         startMember(key);
-        char digits[24];
-        const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
-        out_.append(digits, written.ptr);
+        out_ += integerText(value);
         return *this;
     }
     JsonObject& boolean(std::string_view key, bool value) {
@@ -160,19 +159,13 @@ JsonObject engineJson(const EngineState& state) {
     return engine;
 }
 
-std::string controlKey(int control) {
-    char digits[16];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), control);
-    return std::string(digits, written.ptr);
-}
-
 }  // namespace
 
 std::string stateJson(const HeadlessWindow& window, const EngineState& state, int beeps,
                       const std::optional<HelpRequest>& help) {
     JsonObject selectors;
     for (int selector : Selectors) {
-        selectors.text(controlKey(selector), window.field(selector).text);
+        selectors.text(integerText(selector), window.field(selector).text);
     }
 
     JsonObject show;

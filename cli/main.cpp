@@ -1,12 +1,10 @@
 // abaquin-cli: the calculator without a window. Without arguments (or with `--terminal`) it is an
 // interactive calculator on the terminal; `--script FILE` plays an event script against a
 // headless window and prints the state at each `show` as one JSON line.
-#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -15,6 +13,7 @@
 #include "cli/json_state.h"
 #include "cli/script_reader.h"
 #include "cli/terminal.h"
+#include "numbers/formatting.h"
 #include "ui/headless_window.h"
 
 namespace {
@@ -37,10 +36,8 @@ void write(std::FILE* stream, std::string_view text) {
 int failAt(int lineNumber, std::string_view message) {
     // What the script printed so far goes out before the error, in its order.
     std::fflush(stdout);
-    char digits[16];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), lineNumber);
     write(stderr, "line ");
-    write(stderr, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+    write(stderr, integerText(lineNumber));
     write(stderr, ": ");
     write(stderr, message);
     write(stderr, "\n");

@@ -32,12 +32,6 @@ SignificantDigits significantDigits(double value) {
     return result;
 }
 
-std::string exponentDigits(int exponent) {
-    char buffer[16];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, exponent);
-    return std::string(buffer, written.ptr);
-}
-
 // Twelve significant digits, positional from 0.1 to below 10^12, exponent notation elsewhere;
 // the point always stays, as the scientific display writes it.
 std::string decimalText(double value) {
@@ -54,7 +48,7 @@ std::string decimalText(double value) {
         if (digits.size() < integerLength) digits.append(integerLength - digits.size(), '0');
         return sign + digits.substr(0, integerLength) + "." + digits.substr(integerLength);
     }
-    std::string exponent = exponentDigits(std::abs(parts.exponent));
+    std::string exponent = integerText(std::abs(parts.exponent));
     if (exponent.size() < 3) exponent.insert(0, 3 - exponent.size(), '0');
     return sign + parts.digits.substr(0, 1) + "." + parts.digits.substr(1) + "e" +
            (parts.exponent < 0 ? "-" : "+") + exponent;
@@ -69,7 +63,7 @@ std::string sexagesimalText(double value) {
     if (fractionDigits <= 0 && parts.exponent < 12) {
         return sign + parts.digits + std::string(static_cast<std::size_t>(-fractionDigits), '0');
     }
-    return sign + parts.digits + "e" + exponentDigits(-fractionDigits);
+    return sign + parts.digits + "e" + integerText(-fractionDigits);
 }
 
 // The group's value as the operand text of the outer level; the next operator reads it back with

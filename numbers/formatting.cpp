@@ -196,6 +196,12 @@ std::vector<std::uint32_t> limbsOf(double whole) {
 
 }  // namespace
 
+std::string integerText(long long value) {
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    return std::string(digits, written.ptr);
+}
+
 DecimalDigits decimalDigits(double magnitude, int count) {
     // "d.dddddddddddddddde+XXX" is at most 24 characters.
     char buffer[32];

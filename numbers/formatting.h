@@ -17,6 +17,9 @@ struct DecimalDigits {
 };
 DecimalDigits decimalDigits(double magnitude, int count);
 
+// A whole number in decimal digits, without the locale.
+std::string integerText(long long value);
+
 // Writes v in the current base, mode and number of decimals. Pure.
 std::string formatNumber(const EngineState& state, double v);
 

@@ -2,26 +2,19 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <climits>
-#include <iterator>
 #include <utility>
 
 #include "engine/codepage.h"
+#include "numbers/formatting.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 
 namespace abaquin {
 namespace {
 
-std::string number(int value) {
-    char digits[16];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
-    return std::string(digits, written.ptr);
-}
-
 std::string unknownControl(int control) {
-    return "the window has no control " + number(control);
+    return "the window has no control " + integerText(control);
 }
 
 const char* kindName(ControlKind kind) {
@@ -41,7 +34,7 @@ const char* kindName(ControlKind kind) {
 }
 
 std::string describe(const Control& control) {
-    return std::string(kindName(control.kind)) + " " + number(control.number);
+    return std::string(kindName(control.kind)) + " " + integerText(control.number);
 }
 
 bool isPushButton(const Control* control) {
