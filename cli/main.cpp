@@ -10,17 +10,13 @@
 
 #include <unistd.h>
 
-#include "cli/json_state.h"
-#include "cli/script_reader.h"
 #include "cli/terminal.h"
-#include "numbers/formatting.h"
 #include "ui/headless_window.h"
+#include "ui/script_player.h"
 
 namespace {
 
 using namespace abaquin;
-
-constexpr int ScriptError = 2;
 
 constexpr std::string_view Usage =
     "usage: abaquin-cli [--terminal]\n"
@@ -33,60 +29,9 @@ void write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-int failAt(int lineNumber, std::string_view message) {
-    // What the script printed so far goes out before the error, in its order.
-    std::fflush(stdout);
-    write(stderr, "line ");
-    write(stderr, integerText(lineNumber));
-    write(stderr, ": ");
-    write(stderr, message);
-    write(stderr, "\n");
-    std::fflush(stderr);
-    return ScriptError;
-}
-
-EventError run(HeadlessCalculator& calculator, const ScriptCommand& command) {
-    HeadlessWindow& window = calculator.window();
-    switch (command.kind) {
-        case CommandKind::Click:
-            return window.click(command.control);
-        case CommandKind::Focus:
-            return window.focus(command.control);
-        case CommandKind::Type:
-            return window.type(command.text);
-        case CommandKind::Key:
-            return window.pressKey(command.key);
-        case CommandKind::Select:
-            return window.select(command.control, command.text);
-        case CommandKind::RightClick:
-            return window.rightClick(command.control);
-        case CommandKind::Answer:
-            return window.answer(command.yes);
-        case CommandKind::Show: {
-            const int beeps = window.takeBeeps();
-            const auto help = window.takeHelpRequest();
-            write(stdout, stateJson(window, calculator.state(), beeps, help));
-            write(stdout, "\n");
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
 int runScript(std::istream& input) {
     HeadlessCalculator calculator;
-    ScriptReader reader(input);
-    ScriptLine line;
-    while (reader.next(line)) {
-        if (!line.error.empty()) return failAt(reader.lineNumber(), line.error);
-        if (!line.command) continue;
-        if (EventError error = run(calculator, *line.command)) {
-            return failAt(reader.lineNumber(), *error);
-        }
-    }
-    if (input.bad()) return failAt(reader.lineNumber(), "the script could not be read");
-    std::fflush(stdout);
-    return 0;
+    return playScript(input, calculator, stdout, stderr);
 }
 
 }  // namespace

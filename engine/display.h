@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/engine_state.h"
@@ -21,6 +22,18 @@ inline constexpr int DecimalsSelector = 1059;
 inline constexpr int LeftUnitList = 1063;
 inline constexpr int RightUnitList = 1064;
 inline constexpr int AngleSelector = 1065;
+
+// A request to the help viewer, with the arguments of the platform's help entry point: the
+// window it concerns (none for a page opened on its own), a place in the help file, a command
+// and its data value (HH_* in ui/context_help.h).
+struct HelpRequest {
+    std::optional<int> control;
+    std::string location;
+    int command = 0;
+    int data = 0;
+
+    bool operator==(const HelpRequest&) const = default;
+};
 
 class Display {
   public:
@@ -40,6 +53,8 @@ class Display {
     virtual void askYesNo(const std::string& text, std::function<void(bool yes)> answered) = 0;
     // Closes the window for good; the program ends once the event that asked for it returns.
     virtual void closeWindow() = 0;
+    // Hands a request to the help viewer; true when the viewer showed something.
+    virtual bool htmlHelp(const HelpRequest& request) = 0;
 
     // The expression field as a text field.
     virtual std::string readLastExpressionLine() = 0;

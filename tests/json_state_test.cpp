@@ -1,4 +1,4 @@
-#include "cli/json_state.h"
+#include "ui/json_state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,19 @@
 #include <string>
 
 #include "ui/controls.h"
+#include "ui/headless_window.h"
 
 namespace abaquin {
 namespace {
 
 class JsonStateTest : public testing::Test {
   protected:
-    std::string json() { return stateJson(calculator.window(), calculator.state(), 3, help); }
+    std::string json() {
+        WindowView view = calculator.show();
+        view.beeps = 3;
+        view.help = help;
+        return stateJson(view, calculator.state());
+    }
 
     HeadlessCalculator calculator;
     std::optional<HelpRequest> help;
@@ -47,7 +53,7 @@ TEST_F(JsonStateTest, TextsAreUtf8WithEscapes) {
 }
 
 TEST_F(JsonStateTest, KeysInTheirOrder) {
-    help = HelpRequest{"Tabulon.chm::/Overview.htm", 0, 0, std::nullopt};
+    help = HelpRequest{std::nullopt, "Tabulon.chm::/Overview.htm", 0, 0};
     const std::string text = json();
     std::size_t previous = 0;
     for (const char* key :

@@ -19,6 +19,7 @@ class NullDisplay : public Display {
     void beep() override {}
     void askYesNo(const std::string&, std::function<void(bool)>) override {}
     void closeWindow() override {}
+    bool htmlHelp(const HelpRequest&) override { return false; }
     std::string readLastExpressionLine() override { return {}; }
     int expressionFieldLength() override { return 0; }
     void writeExpressionField(const std::string&) override {}

@@ -20,6 +20,7 @@ inline constexpr int StatusLine = 1046;
 inline constexpr int ResultField = 1071;
 inline constexpr int MemoryField = 1066;
 inline constexpr int HelpButton = 57670;
+inline constexpr int ModeLabel = 1028;
 
 // The seven selectors (numbered in engine/display.h), in the order the state output lists them.
 inline constexpr int Selectors[] = {ModeSelector, BaseSelector,  RateSelector, DecimalsSelector,

@@ -9,6 +9,7 @@
 #include "keyboard/memory.h"
 #include "keyboard/mode_selector.h"
 #include "numbers/selectors.h"
+#include "ui/context_help.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "units/conversion.h"
@@ -55,6 +56,18 @@ void requestExit(EngineState& state, char, const Event&) {
     onCancel(state);
 }
 
+void requestHelp(EngineState& state, char, const Event& event) {
+    onHelpInfo(state, event.control);
+}
+
+void requestContextMenu(EngineState& state, char, const Event& event) {
+    onContextMenu(state, event.control);
+}
+
+void openHelpPage(EngineState& state, char, const Event& event) {
+    showHelpOf(state, event.control);
+}
+
 // Operations that take only the state.
 template <void (*operation)(EngineState&)>
 void run(EngineState& state, char, const Event&) {
@@ -71,6 +84,8 @@ constexpr EventRow Rows[] = {
     // The window.
     {E::ExitRequest, AnyControl, 0, requestExit},
     // F1 and the context menu: the help requests.
+    {E::Help, AnyControl, 0, requestHelp},
+    {E::ContextMenu, AnyControl, 0, requestContextMenu},
 
     {E::Click, ExitButton, 0, requestExit},
 
@@ -167,7 +182,13 @@ constexpr EventRow Rows[] = {
     {E::Click, 1057, 0, run<convertLeftToRight>},
     {E::Click, 1058, 0, run<convertRightToLeft>},
 
-    // Help: "Aide" 57670 and the labels 1078, 1028, 1060, 1053, 1077.
+    // Help: "Aide" and the labels of the result field and the selectors.
+    {E::Click, HelpButton, 0, openHelpPage},
+    {E::Click, 1078, 0, openHelpPage},
+    {E::Click, ModeLabel, 0, openHelpPage},
+    {E::Click, 1060, 0, openHelpPage},
+    {E::Click, 1053, 0, openHelpPage},
+    {E::Click, 1077, 0, openHelpPage},
 };
 
 }  // namespace

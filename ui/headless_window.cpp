@@ -13,68 +13,6 @@
 namespace abaquin {
 namespace {
 
-std::string unknownControl(int control) {
-    return "the window has no control " + integerText(control);
-}
-
-const char* kindName(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Button:
-            return "button";
-        case ControlKind::BitmapButton:
-            return "bitmap button";
-        case ControlKind::Edit:
-            return "edit field";
-        case ControlKind::List:
-            return "list";
-        case ControlKind::Label:
-            return "label";
-    }
-    return "control";
-}
-
-std::string describe(const Control& control) {
-    return std::string(kindName(control.kind)) + " " + integerText(control.number);
-}
-
-bool isPushButton(const Control* control) {
-    return control != nullptr &&
-           (control->kind == ControlKind::Button || control->kind == ControlKind::BitmapButton);
-}
-
-bool takesTyping(const Control* control) {
-    return control != nullptr &&
-           (control->kind == ControlKind::Edit || control->kind == ControlKind::List) &&
-           !control->readOnly;
-}
-
-// The mode selector turns typed letters into capitals, accented ones included, as the platform's
-// upper-case edit fields do for Windows-1252.
-char toCapital(char ch) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)) {
-        return static_cast<char>(byte - 0x20);
-    }
-    switch (byte) {
-        case 0x9A:
-            return '\x8A';  // š
-        case 0x9C:
-            return '\x8C';  // œ
-        case 0x9E:
-            return '\x8E';  // ž
-        case 0xFF:
-            return '\x9F';  // ÿ
-        default:
-            return ch;
-    }
-}
-
-std::string hexByte(char ch) {
-    constexpr char Digits[] = "0123456789ABCDEF";
-    const auto byte = static_cast<unsigned char>(ch);
-    return std::string("\\x") + Digits[byte >> 4] + Digits[byte & 0xF];
-}
-
 void caretAtEnd(HeadlessWindow::TextField& field) {
     field.anchor = field.caret = field.text.size();
 }
@@ -119,6 +57,11 @@ void HeadlessWindow::closeWindow() {
     closed_ = true;
 }
 
+bool HeadlessWindow::htmlHelp(const HelpRequest& request) {
+    helpRequest_ = request;
+    return false;
+}
+
 std::string HeadlessWindow::readLastExpressionLine() {
     const std::string& text = fieldOf(ExpressionField).text;
     const auto lineBreak = text.rfind('\n');
@@ -147,49 +90,28 @@ void HeadlessWindow::focusExpressionField() {
 
 EventError HeadlessWindow::click(int control) {
     if (EventError refused = refuseWhileModal()) return refused;
-    const Control* target = findControl(control);
-    if (target == nullptr) return unknownControl(control);
-    if (target->hidden) return describe(*target) + " is hidden";
-    if (isPushButton(target)) {
-        // A button takes the focus before its command runs, so the expression field reports
-        // losing it first.
-        moveFocus(control, false);
-        raise(EventKind::Click, control);
-        return std::nullopt;
-    }
-    if (target->kind == ControlKind::Label && target->reportsClicks) {
-        raise(EventKind::Click, control);
-        return std::nullopt;
-    }
-    return describe(*target) + " does not take clicks";
+    if (EventError refused = refuseClick(control)) return refused;
+    // A button takes the focus before its command runs, so the expression field reports losing
+    // it first. A label takes no focus.
+    if (isPushButton(findControl(control))) moveFocus(control, false);
+    raise(EventKind::Click, control);
+    return std::nullopt;
 }
 
 EventError HeadlessWindow::focus(int control) {
     if (EventError refused = refuseWhileModal()) return refused;
-    const Control* target = findControl(control);
-    if (target == nullptr) return unknownControl(control);
-    if (target->hidden) return describe(*target) + " is hidden";
-    if (target->kind == ControlKind::Label) return describe(*target) + " cannot take the focus";
+    if (EventError refused = refuseFocus(control)) return refused;
     moveFocus(control, true);
     return std::nullopt;
 }
 
 EventError HeadlessWindow::type(std::string_view text) {
-    for (char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if ((byte < 0x20 && ch != '\b') || byte == 0x7F) {
-            return "the character " + hexByte(ch) + " cannot be typed into a field";
-        }
-    }
+    if (EventError refused = refuseTypedText(text)) return refused;
     for (char ch : text) {
         // Each character is one keystroke: what it runs may move the focus, close the window or
         // open the question before the next one arrives.
         if (EventError refused = refuseWhileModal()) return refused;
-        const Control* target = findControl(focused_);
-        if (!takesTyping(target)) {
-            return (target == nullptr ? unknownControl(focused_) : describe(*target)) +
-                   " has the focus and takes no typing";
-        }
+        if (EventError refused = refuseTypingInto(focused_)) return refused;
         typeCharacter(ch);
     }
     return std::nullopt;
@@ -215,14 +137,9 @@ EventError HeadlessWindow::pressKey(Key key) {
 
 EventError HeadlessWindow::select(int selector, std::string_view item) {
     if (EventError refused = refuseWhileModal()) return refused;
-    const Control* target = findControl(selector);
-    if (target == nullptr) return unknownControl(selector);
-    if (target->kind != ControlKind::List) return describe(*target) + " is not a list";
+    if (EventError refused = refuseSelect(selector, item)) return refused;
     const std::vector<std::string>& items = selectorItems(selector);
     const auto found = std::find(items.begin(), items.end(), item);
-    if (found == items.end()) {
-        return describe(*target) + " has no item \"" + cp1252ToUtf8(item) + "\"";
-    }
     moveFocus(selector, true);
     TextField& field = fieldOf(selector);
     field.text = *found;
@@ -235,18 +152,13 @@ EventError HeadlessWindow::select(int selector, std::string_view item) {
 
 EventError HeadlessWindow::rightClick(int control) {
     if (EventError refused = refuseWhileModal()) return refused;
-    if (control != WindowControl) {
-        const Control* target = findControl(control);
-        if (target == nullptr) return unknownControl(control);
-        if (target->hidden) return describe(*target) + " is hidden";
-    }
+    if (EventError refused = refuseRightClick(control)) return refused;
     raise(EventKind::ContextMenu, control);
     return std::nullopt;
 }
 
 EventError HeadlessWindow::answer(bool yes) {
-    if (closed_) return "the window is closed";
-    if (!question_) return "no question is open";
+    if (EventError refused = refuseAnswer(closed_, question_.has_value())) return refused;
     std::function<void(bool)> answered = std::move(answered_);
     answered_ = nullptr;
     question_.reset();
@@ -269,9 +181,7 @@ std::optional<HelpRequest> HeadlessWindow::takeHelpRequest() {
 }
 
 EventError HeadlessWindow::refuseWhileModal() const {
-    if (closed_) return "the window is closed";
-    if (question_) return "the question \"" + cp1252ToUtf8(*question_) + "\" waits for an answer";
-    return std::nullopt;
+    return abaquin::refuseWhileModal(closed_, question_);
 }
 
 void HeadlessWindow::moveFocus(int control, bool byTab) {
@@ -328,6 +238,22 @@ HeadlessWindow::TextField& HeadlessWindow::fieldOf(int control) {
 HeadlessCalculator::HeadlessCalculator() : state_(window_) {
     window_.attach(state_);
     setUpMainWindow(state_);
+}
+
+WindowView HeadlessCalculator::show() {
+    WindowView view;
+    for (int control : {ExpressionField, StatusLine, ResultField, MemoryField}) {
+        view.texts[control] = window_.field(control).text;
+    }
+    for (int selector : Selectors) {
+        view.texts[selector] = window_.field(selector).text;
+    }
+    view.focus = window_.focusedControl();
+    view.question = window_.question();
+    view.closed = window_.closed();
+    view.beeps = window_.takeBeeps();
+    view.help = window_.takeHelpRequest();
+    return view;
 }
 
 }  // namespace abaquin

@@ -15,22 +15,10 @@
 #include "engine/display.h"
 #include "engine/engine_state.h"
 #include "ui/event_table.h"
+#include "ui/script_player.h"
+#include "ui/user_actions.h"
 
 namespace abaquin {
-
-// A request to the help viewer. `control` is the window it concerns, none for a page opened on
-// its own.
-struct HelpRequest {
-    std::string location;
-    int command = 0;
-    int data = 0;
-    std::optional<int> control;
-};
-
-enum class Key { Enter, Escape, F1 };
-
-// Why a user action cannot happen on the real window; nullopt when it happened.
-using EventError = std::optional<std::string>;
 
 class HeadlessWindow : public Display {
   public:
@@ -51,14 +39,13 @@ class HeadlessWindow : public Display {
     void beep() override;
     void askYesNo(const std::string& text, std::function<void(bool yes)> answered) override;
     void closeWindow() override;
+    // Records the request; there is no viewer, so nothing is shown.
+    bool htmlHelp(const HelpRequest& request) override;
     std::string readLastExpressionLine() override;
     int expressionFieldLength() override;
     void writeExpressionField(const std::string& text) override;
     void caretToEnd() override;
     void focusExpressionField() override;
-
-    // Records a request to the help viewer.
-    void showHelp(const HelpRequest& request) { helpRequest_ = request; }
 
     // The user's actions. Texts are Windows-1252.
     EventError click(int control);
@@ -105,8 +92,9 @@ class HeadlessWindow : public Display {
     std::optional<HelpRequest> helpRequest_;
 };
 
-// One calculator: a headless window and its engine state, wired together and set up.
-class HeadlessCalculator {
+// One calculator: a headless window and its engine state, wired together and set up. It plays
+// event scripts for abaquin-cli.
+class HeadlessCalculator : public ScriptTarget {
   public:
     HeadlessCalculator();
     HeadlessCalculator(const HeadlessCalculator&) = delete;
@@ -114,6 +102,19 @@ class HeadlessCalculator {
 
     HeadlessWindow& window() { return window_; }
     EngineState& state() { return state_; }
+
+    // ScriptTarget.
+    EventError click(int control) override { return window_.click(control); }
+    EventError focus(int control) override { return window_.focus(control); }
+    EventError type(std::string_view text) override { return window_.type(text); }
+    EventError pressKey(Key key) override { return window_.pressKey(key); }
+    EventError select(int selector, std::string_view item) override {
+        return window_.select(selector, item);
+    }
+    EventError rightClick(int control) override { return window_.rightClick(control); }
+    EventError answer(bool yes) override { return window_.answer(yes); }
+    WindowView show() override;
+    const EngineState& state() const override { return state_; }
 
   private:
     HeadlessWindow window_;  // before state_, which keeps a reference to it

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/headless_window.h"
+#include "ui/user_actions.h"
 
 namespace abaquin {
 

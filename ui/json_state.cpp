@@ -1,4 +1,4 @@
-#include "cli/json_state.h"
+#include "ui/json_state.h"
 
 #include <charconv>
 #include <cmath>
@@ -161,27 +161,31 @@ JsonObject engineJson(const EngineState& state) {
 
 }  // namespace
 
-std::string stateJson(const HeadlessWindow& window, const EngineState& state, int beeps,
-                      const std::optional<HelpRequest>& help) {
+std::string stateJson(const WindowView& window, const EngineState& state) {
+    const auto text = [&window](int control) -> std::string_view {
+        const auto found = window.texts.find(control);
+        return found == window.texts.end() ? std::string_view() : found->second;
+    };
     JsonObject selectors;
     for (int selector : Selectors) {
-        selectors.text(integerText(selector), window.field(selector).text);
+        selectors.text(integerText(selector), text(selector));
     }
 
     JsonObject show;
-    show.text("expression", window.field(ExpressionField).text)
-        .text("status", window.field(StatusLine).text)
-        .text("result", window.field(ResultField).text)
-        .text("memory", window.field(MemoryField).text)
+    show.text("expression", text(ExpressionField))
+        .text("status", text(StatusLine))
+        .text("result", text(ResultField))
+        .text("memory", text(MemoryField))
         .object("selectors", selectors)
-        .integer("focus", window.focusedControl())
-        .integer("beeps", beeps);
-    if (window.question()) {
-        show.text("question", *window.question());
+        .integer("focus", window.focus)
+        .integer("beeps", window.beeps);
+    if (window.question) {
+        show.text("question", *window.question);
     } else {
         show.null("question");
     }
-    show.boolean("closed", window.closed());
+    show.boolean("closed", window.closed);
+    const std::optional<HelpRequest>& help = window.help;
     if (help) {
         JsonObject request;
         request.text("location", help->location)

@@ -1,4 +1,4 @@
-#include "cli/script_reader.h"
+#include "ui/script_reader.h"
 
 #include <charconv>
 

@@ -1,0 +1,48 @@
+// Context help: the help locations, the control-to-topic map and the help operations of the
+// window (F1, the context menu, the "Aide" button and the selector labels).
+//
+// The operations only decide what to ask for; the request goes to the front end's help viewer
+// through Display::htmlHelp, which takes the same arguments as the platform's help entry point.
+// The viewer looks the control of a popup request up in the topic map itself.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/engine_state.h"
+
+namespace abaquin {
+
+// The viewer's commands.
+inline constexpr int HH_DISPLAY_TOPIC = 0;
+inline constexpr int HH_TP_HELP_CONTEXTMENU = 16;
+inline constexpr int HH_TP_HELP_WM_HELP = 17;
+
+// The three places in the help file.
+inline constexpr const char* PopupTextsLocation = "Tabulon.chm::/TabulonHelp.txt";
+inline constexpr const char* OverviewLocation = "Tabulon.chm::/Overview.htm";
+inline constexpr const char* MainWindowPageLocation = "Tabulon.chm::/HIDD_TABULON_FRA.htm";
+
+struct TopicPair {
+    int control;
+    int topic;
+};
+
+// The topic map in the order the viewer is given it, ended by the pair (0, 0).
+std::span<const TopicPair> topicMap();
+
+// The topic of `control` in the map; nullopt for a control it does not hold.
+std::optional<int> topicOf(int control);
+
+// OnHelpInfo: the F1 key with the focus on `control` (a control or the window itself). Returns
+// what the viewer answered.
+bool onHelpInfo(EngineState& state, int control);
+
+// OnContextMenu: a right click on `control`, or on the window's background (WindowControl).
+void onContextMenu(EngineState& state, int control);
+
+// The help actions of the "Aide" button and the five selector labels.
+void showHelpOf(EngineState& state, int control);
+
+}  // namespace abaquin

@@ -1,0 +1,138 @@
+#include "ui/user_actions.h"
+
+#include <algorithm>
+
+#include "engine/codepage.h"
+#include "numbers/formatting.h"
+
+namespace abaquin {
+namespace {
+
+std::string unknownControl(int control) {
+    return "the window has no control " + integerText(control);
+}
+
+const char* kindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::BitmapButton:
+            return "bitmap button";
+        case ControlKind::Edit:
+            return "edit field";
+        case ControlKind::List:
+            return "list";
+        case ControlKind::Label:
+            return "label";
+    }
+    return "control";
+}
+
+std::string describe(const Control& control) {
+    return std::string(kindName(control.kind)) + " " + integerText(control.number);
+}
+
+std::string hexByte(char ch) {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(ch);
+    return std::string("\\x") + Digits[byte >> 4] + Digits[byte & 0xF];
+}
+
+}  // namespace
+
+bool isPushButton(const Control* control) {
+    return control != nullptr &&
+           (control->kind == ControlKind::Button || control->kind == ControlKind::BitmapButton);
+}
+
+bool takesTyping(const Control* control) {
+    return control != nullptr &&
+           (control->kind == ControlKind::Edit || control->kind == ControlKind::List) &&
+           !control->readOnly;
+}
+
+char toCapital(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)) {
+        return static_cast<char>(byte - 0x20);
+    }
+    switch (byte) {
+        case 0x9A:
+            return '\x8A';  // š
+        case 0x9C:
+            return '\x8C';  // œ
+        case 0x9E:
+            return '\x8E';  // ž
+        case 0xFF:
+            return '\x9F';  // ÿ
+        default:
+            return ch;
+    }
+}
+
+EventError refuseWhileModal(bool closed, const std::optional<std::string>& question) {
+    if (closed) return "the window is closed";
+    if (question) return "the question \"" + cp1252ToUtf8(*question) + "\" waits for an answer";
+    return std::nullopt;
+}
+
+EventError refuseClick(int control) {
+    const Control* target = findControl(control);
+    if (target == nullptr) return unknownControl(control);
+    if (target->hidden) return describe(*target) + " is hidden";
+    if (isPushButton(target)) return std::nullopt;
+    if (target->kind == ControlKind::Label && target->reportsClicks) return std::nullopt;
+    return describe(*target) + " does not take clicks";
+}
+
+EventError refuseFocus(int control) {
+    const Control* target = findControl(control);
+    if (target == nullptr) return unknownControl(control);
+    if (target->hidden) return describe(*target) + " is hidden";
+    if (target->kind == ControlKind::Label) return describe(*target) + " cannot take the focus";
+    return std::nullopt;
+}
+
+EventError refuseRightClick(int control) {
+    if (control == WindowControl) return std::nullopt;
+    const Control* target = findControl(control);
+    if (target == nullptr) return unknownControl(control);
+    if (target->hidden) return describe(*target) + " is hidden";
+    return std::nullopt;
+}
+
+EventError refuseSelect(int selector, std::string_view item) {
+    const Control* target = findControl(selector);
+    if (target == nullptr) return unknownControl(selector);
+    if (target->kind != ControlKind::List) return describe(*target) + " is not a list";
+    const std::vector<std::string>& items = selectorItems(selector);
+    if (std::find(items.begin(), items.end(), item) == items.end()) {
+        return describe(*target) + " has no item \"" + cp1252ToUtf8(item) + "\"";
+    }
+    return std::nullopt;
+}
+
+EventError refuseTypedText(std::string_view text) {
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte < 0x20 && ch != '\b') || byte == 0x7F) {
+            return "the character " + hexByte(ch) + " cannot be typed into a field";
+        }
+    }
+    return std::nullopt;
+}
+
+EventError refuseTypingInto(int focused) {
+    const Control* target = findControl(focused);
+    if (takesTyping(target)) return std::nullopt;
+    return (target == nullptr ? unknownControl(focused) : describe(*target)) +
+           " has the focus and takes no typing";
+}
+
+EventError refuseAnswer(bool closed, bool questionOpen) {
+    if (closed) return "the window is closed";
+    if (!questionOpen) return "no question is open";
+    return std::nullopt;
+}
+
+}  // namespace abaquin

@@ -1,0 +1,40 @@
+// What a user can do to the window, and when the real window would not let it happen.
+//
+// Both front ends that play event scripts (the headless window of abaquin-cli and the Qt window)
+// check an action here before performing it, so a script is refused at the same line, with the
+// same reason, whichever window plays it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/controls.h"
+
+namespace abaquin {
+
+enum class Key { Enter, Escape, F1 };
+
+// Why a user action cannot happen on the real window; nullopt when it can.
+using EventError = std::optional<std::string>;
+
+bool isPushButton(const Control* control);
+// An edit field or a list's edit field that the user can type into.
+bool takesTyping(const Control* control);
+// The mode selector turns typed letters into capitals, accented ones included, as the
+// platform's upper-case edit fields do for Windows-1252.
+char toCapital(char ch);
+
+// Nothing reaches the window once it is closed, nor while the question waits for its answer.
+EventError refuseWhileModal(bool closed, const std::optional<std::string>& question);
+EventError refuseClick(int control);
+EventError refuseFocus(int control);
+EventError refuseRightClick(int control);  // WindowControl for the background
+EventError refuseSelect(int selector, std::string_view item);
+// Characters that are no keystroke into a field (controls other than backspace 0x08).
+EventError refuseTypedText(std::string_view text);
+// Typing while `focused` has the focus.
+EventError refuseTypingInto(int focused);
+EventError refuseAnswer(bool closed, bool questionOpen);
+
+}  // namespace abaquin
