@@ -5,6 +5,10 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Un
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 APT_PACKAGES := build-essential cmake ninja-build libgtest-dev libgmock-dev locales clang-format
+# The window: Qt 6 Widgets with its X11 and Wayland platform plugins and a heavy sans-serif font;
+# its tests run it on Xvfb and look at it with xdotool and xwd.
+APT_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-core \
+                xvfb xdotool x11-apps x11-utils
 
 .PHONY: all setup build build-asan run test format format-check clean
 
@@ -21,11 +25,9 @@ build-asan: setup
 	cmake -S . -B $(ASAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DABAQUIN_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
-# `make run` starts the calculator: the terminal calculator when there is no display. The Qt
-# window will take RUN_WINDOW's place once it is built; until then a display runs the terminal
-# calculator too.
+# `make run` opens the window when there is a display, and the terminal calculator otherwise.
 RUN_TERMINAL := ./$(BUILD_DIR)/abaquin-cli
-RUN_WINDOW   := $(RUN_TERMINAL)
+RUN_WINDOW   := ./$(BUILD_DIR)/abaquin
 
 run: build
 ifeq ($(strip $(DISPLAY)$(WAYLAND_DISPLAY)),)
