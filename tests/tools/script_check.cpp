@@ -1,5 +1,7 @@
-// script-check CLI SCRIPT EXPECTED: runs each case of an event script through abaquin-cli and
-// compares its output with the expected file.
+// script-check PROGRAM SCRIPT EXPECTED [--same-as OTHER]: runs each case of an event script
+// through PROGRAM (abaquin-cli or the window, abaquin) and compares its output with the expected
+// file. With --same-as, each case also runs through OTHER, and both programs must print the same
+// lines, end with the same status and refuse the same line for the same reason.
 //
 // A script is a table of named cases: a line "### name" starts a case, and the lines before the
 // first one form an unnamed case when they hold a command. Each case runs in a fresh abaquin-cli
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -600,6 +603,50 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+// The refusal a script ends with ("line N: why"), without whatever else a program logs.
+std::string refusalOf(const std::string& err) {
+    std::string refusal;
+    for (const std::string& line : splitLines(err)) {
+        if (line.rfind("line ", 0) == 0) refusal += line + "\n";
+    }
+    return refusal;
+}
+
+// Prints how the two programs differ on one case; true when they do not.
+bool checkSame(const std::string& program, const std::string& other, const Case& c) {
+    const RunResult run = runCli(program, c);
+    const RunResult otherRun = runCli(other, c);
+    const std::string label = caseLabel(c.name);
+    bool same = true;
+    auto report = [&](const std::string& message) {
+        std::fputs((label + ": " + message + "\n").c_str(), stdout);
+        same = false;
+    };
+    if (!run.started || !otherRun.started) {
+        report("could not run both programs");
+        return false;
+    }
+    if (run.exitStatus != otherRun.exitStatus) {
+        report("exit status " + str(run.exitStatus) + ", " + other + " " +
+               str(otherRun.exitStatus));
+    }
+    if (refusalOf(run.err) != refusalOf(otherRun.err)) {
+        report("refusal \"" + refusalOf(run.err) + "\", " + other + " \"" +
+               refusalOf(otherRun.err) + "\"");
+    }
+    const std::vector<std::string> lines = splitLines(run.out);
+    const std::vector<std::string> otherLines = splitLines(otherRun.out);
+    for (std::size_t i = 0; i < std::max(lines.size(), otherLines.size()); ++i) {
+        const std::string line = i < lines.size() ? lines[i] : "(none)";
+        const std::string otherLine = i < otherLines.size() ? otherLines[i] : "(none)";
+        if (line != otherLine) {
+            report("show " + str(i + 1) + " differs:\n  " + line + "\n  " + other + ":\n  " +
+                   otherLine);
+        }
+    }
+    return same;
+}
+
 // Prints what is wrong with one case; true when nothing is.
 bool checkCase(const std::string& cli, const Case& c) {
     const RunResult run = runCli(cli, c);
@@ -644,8 +691,9 @@ bool checkCase(const std::string& cli, const Case& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: script-check CLI SCRIPT EXPECTED\n", stderr);
+    const bool compared = argc == 6 && std::string_view(argv[4]) == "--same-as";
+    if (argc != 4 && !compared) {
+        std::fputs("usage: script-check PROGRAM SCRIPT EXPECTED [--same-as OTHER]\n", stderr);
         return 1;
     }
     std::vector<std::string> scriptLines, expectedLines;
@@ -676,7 +724,9 @@ int main(int argc, char** argv) {
     }
     int failed = 0;
     for (const Case& c : cases) {
-        if (!checkCase(argv[1], c)) ++failed;
+        bool passed = checkCase(argv[1], c);
+        if (compared && !checkSame(argv[1], argv[5], c)) passed = false;
+        if (!passed) ++failed;
     }
     std::fputs((str(cases.size() - static_cast<std::size_t>(failed)) + " of " + str(cases.size()) +
                 " cases passed\n")

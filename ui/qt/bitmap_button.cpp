@@ -1,0 +1,36 @@
+#include "ui/qt/bitmap_button.h"
+
+#include <QFile>
+#include <QPainter>
+
+namespace abaquin {
+
+QString picturePath(const QString& name) {
+    return QStringLiteral(":/pictures/") + name + QStringLiteral(".png");
+}
+
+bool CBitmapButton::LoadBitmaps(const QString& normal, const QString& pressed,
+                                const QString& focused) {
+    normal_ = {picturePath(normal), {}};
+    pressed_ = {picturePath(pressed), {}};
+    focused_ = {picturePath(focused), {}};
+    for (Picture* picture : {&normal_, &pressed_, &focused_}) {
+        if (!QFile::exists(picture->path)) return false;
+    }
+    return !pixmapOf(normal_).isNull();
+}
+
+const QPixmap& CBitmapButton::pixmapOf(Picture& picture) {
+    if (picture.pixmap.isNull()) picture.pixmap.load(picture.path);
+    return picture.pixmap;
+}
+
+void CBitmapButton::paintEvent(QPaintEvent*) {
+    Picture& picture = isDown() ? pressed_ : hasFocus() ? focused_ : normal_;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The pictures are drawn large, so that they stay sharp when scaled to the button.
+    painter.drawPixmap(rect(), pixmapOf(picture));
+}
+
+}  // namespace abaquin

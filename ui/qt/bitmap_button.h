@@ -1,0 +1,35 @@
+// An owner-drawn push button that shows one of three pictures: its face, its face while held
+// down, and its face while it has the keyboard focus.
+#pragma once
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QString>
+
+namespace abaquin {
+
+class CBitmapButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+    // Takes the pictures by resource name. Only the face is decoded now; the other two are
+    // decoded the first time they are shown. False when a picture does not exist.
+    bool LoadBitmaps(const QString& normal, const QString& pressed, const QString& focused);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    struct Picture {
+        QString path;
+        QPixmap pixmap;
+    };
+    const QPixmap& pixmapOf(Picture& picture);
+
+    Picture normal_, pressed_, focused_;
+};
+
+// Where the picture of a resource name lives.
+QString picturePath(const QString& name);
+
+}  // namespace abaquin

@@ -1,0 +1,156 @@
+#include "ui/qt/help_viewer.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "ui/context_help.h"
+#include "ui/help_texts.h"
+
+namespace abaquin {
+namespace {
+
+constexpr std::string_view HelpFilePrefix = "Tabulon.chm::/";
+
+// "Tabulon.chm::/Overview.htm" is the file Overview.htm of the help folder.
+QString resourceOf(const std::string& location) {
+    std::string_view name = location;
+    if (name.substr(0, HelpFilePrefix.size()) == HelpFilePrefix) {
+        name.remove_prefix(HelpFilePrefix.size());
+    }
+    return QStringLiteral(":/help/") +
+           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+HelpViewer::HelpViewer(QWidget* owner) : QObject(owner), owner_(owner) {}
+
+bool HelpViewer::htmlHelp(QWidget* window, const HelpRequest& request) {
+    switch (request.command) {
+        case HH_DISPLAY_TOPIC:
+            return displayTopic(request.location, request.data);
+        case HH_TP_HELP_CONTEXTMENU:
+            return showContextMenu(window, request.control);
+        case HH_TP_HELP_WM_HELP:
+            return showPopup(window, request.control);
+        default:
+            return false;
+    }
+}
+
+QString HelpViewer::popupShown() const {
+    return popup_ && popup_->isVisible() ? popup_->text() : QString();
+}
+
+QString HelpViewer::pageShown() const {
+    return viewer_ && viewer_->isVisible() ? browser_->source().toString() : QString();
+}
+
+void HelpViewer::closePopup() {
+    if (popup_) popup_->close();
+}
+
+void HelpViewer::closeAll() {
+    closePopup();
+    if (viewer_) viewer_->close();
+}
+
+QString HelpViewer::popupText(std::optional<int> control) {
+    if (!popupTexts_) {
+        QFile file(resourceOf(PopupTextsLocation));
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        popupTexts_ = readPopupTexts(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+    const std::optional<int> topic = control ? topicOf(*control) : std::nullopt;
+    const auto found = topic ? popupTexts_->find(*topic) : popupTexts_->end();
+    if (found == popupTexts_->end()) {
+        return QStringLiteral("Aucune aide n'est associée à cet élément.");
+    }
+    return utf8(found->second);
+}
+
+bool HelpViewer::showPopup(QWidget* window, std::optional<int> control) {
+    if (window == nullptr) return false;
+    closePopup();
+    // A popup closes at the next click or key, wherever it falls, like a tooltip that stays.
+    auto* popup = new QLabel(popupText(control), nullptr, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWordWrap(true);
+    popup->setMargin(6);
+    popup->setFrameStyle(QFrame::Box | QFrame::Plain);
+    popup->setStyleSheet(QStringLiteral("background: #ffffe1; color: black;"));
+    popup->setMaximumWidth(320);
+    popup->adjustSize();
+    QPoint place = window->mapToGlobal(QPoint(window->width() / 2, window->height()));
+    if (const QScreen* screen = window->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.setX(std::min(place.x(), room.right() - popup->width()));
+        place.setY(std::min(place.y(), room.bottom() - popup->height()));
+    }
+    popup->move(place);
+    popup->show();
+    popup_ = popup;
+    return true;
+}
+
+bool HelpViewer::showContextMenu(QWidget* window, std::optional<int> control) {
+    if (window == nullptr) return false;
+    auto* menu = new QMenu(owner_);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Qu'est-ce que c'est ?"), this,
+                    [this, window = QPointer<QWidget>(window), control] {
+                        if (window) showPopup(window, control);
+                    });
+    menu->popup(window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2)));
+    return true;
+}
+
+bool HelpViewer::displayTopic(const std::string& location, int data) {
+    if (!viewer_) {
+        auto* viewer = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->setWindowTitle(QStringLiteral("Aide du Abaquin"));
+        browser_ = new QTextBrowser(viewer);
+        browser_->setOpenLinks(true);
+        auto* layout = new QVBoxLayout(viewer);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(browser_);
+        viewer->resize(560, 480);
+        viewer_ = viewer;
+    }
+    const QString resource = resourceOf(location);
+    if (location == PopupTextsLocation) {
+        // The popup texts as one page, a section per topic.
+        QString page = QStringLiteral(
+            "<html><head><title>Textes d'aide</title></head><body><h1>Textes d'aide</h1>"
+            "<p><a href=\"Overview.htm\">Vue d'ensemble</a></p>");
+        popupText(std::nullopt);  // reads the file
+        for (const auto& [topic, text] : *popupTexts_) {
+            page += QStringLiteral("<h3><a name=\"topic-%1\"></a>Sujet %1</h3><p>%2</p>")
+                        .arg(topic)
+                        .arg(utf8(text).toHtmlEscaped().replace(QLatin1Char('\n'),
+                                                                QStringLiteral("<br>")));
+        }
+        page += QStringLiteral("</body></html>");
+        browser_->document()->setBaseUrl(QUrl(QStringLiteral("qrc:/help/")));
+        browser_->setHtml(page);
+    } else {
+        browser_->setSource(QUrl(QStringLiteral("qrc") + resource));
+    }
+    if (data != 0) browser_->scrollToAnchor(QStringLiteral("topic-%1").arg(data));
+    viewer_->show();
+    viewer_->raise();
+    return true;
+}
+
+}  // namespace abaquin

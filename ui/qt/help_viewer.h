@@ -1,0 +1,51 @@
+// The help viewer: what the platform's help entry point does for the window, with help content
+// of our own shipped inside the program (the resource folder ":/help/").
+//
+// Three commands: a popup text beside a control (the F1 key), a one-item context menu that
+// offers that popup (a right click), and a page of the help shown in a viewer window of its own
+// that leaves the calculator usable. The files are read on the first request, not at start.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/display.h"
+
+class QLabel;
+class QTextBrowser;
+class QWidget;
+
+namespace abaquin {
+
+class HelpViewer : public QObject {
+  public:
+    explicit HelpViewer(QWidget* owner);
+
+    // `window` is the widget of request.control, nullptr for none. True when something was shown.
+    bool htmlHelp(QWidget* window, const HelpRequest& request);
+
+    // The popup text that is showing, empty for none; and the page the viewer shows.
+    QString popupShown() const;
+    QString pageShown() const;
+
+    void closePopup();
+    void closeAll();
+
+  private:
+    bool showPopup(QWidget* window, std::optional<int> control);
+    bool showContextMenu(QWidget* window, std::optional<int> control);
+    bool displayTopic(const std::string& location, int data);
+    QString popupText(std::optional<int> control);
+
+    QWidget* owner_;
+    std::optional<std::map<int, std::string>> popupTexts_;
+    QPointer<QLabel> popup_;
+    QPointer<QWidget> viewer_;
+    QTextBrowser* browser_ = nullptr;
+};
+
+}  // namespace abaquin

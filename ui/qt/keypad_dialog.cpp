@@ -1,0 +1,483 @@
+#include "ui/qt/keypad_dialog.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QValidator>
+#include <algorithm>
+
+#include "engine/messages.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/qt/about_dialog.h"
+#include "ui/qt/bitmap_button.h"
+#include "ui/qt/dialog_units.h"
+#include "ui/qt/help_viewer.h"
+#include "ui/qt/qt_text.h"
+#include "ui/user_actions.h"
+
+namespace abaquin {
+namespace {
+
+// The system-menu command of the two items the window adds: both open the about box.
+constexpr int AboutCommand = 16;
+
+// The expression field. The sign key's code, the soft hyphen, is a character Qt's text fields
+// refuse to insert as "not printable"; this field takes it like any other typed character.
+class ExpressionEdit : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->text() == QString(QChar(0xAD)) && !isReadOnly()) {
+            insertPlainText(event->text());
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
+// The mode selector's edit field turns typed letters into capitals as they are typed.
+class CapitalsValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = toQt(capitals(fromQt(input)));
+        return Acceptable;
+    }
+
+  private:
+    static std::string capitals(std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), toCapital);
+        return text;
+    }
+};
+
+// The nine bitmap buttons with their pictures: face, pressed face, focused face.
+struct BitmapRow {
+    int control;
+    const char* normal;
+    const char* pressed;
+    const char* focused;
+};
+
+// In the order they are attached.
+constexpr BitmapRow BitmapRows[] = {
+    {1018, "RACINE2D", "RACINE2U", "RACINE2X"},
+    {1030, "RACINE3D", "RACINE3U", "RACINE3X"},
+    {1035, "EXPD", "EXPU", "EXPX"},
+    {1033, "ED", "EU", "EX"},
+    {1034, "XYD", "XYU", "XYX"},
+    {1032, "PID", "PIU", "PIX"},
+    {1036, "BACKSPD", "BACKSPU", "BACKSPX"},
+    {1057, "CONV1D", "CONV1U", "CONV1X"},
+    {1058, "CONV2D", "CONV2U", "CONV2X"},
+};
+
+bool isReturn(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+CKeypadDlg::CKeypadDlg() : QDialog(nullptr), state_(*this) {
+    setWindowTitle(toQt(windowCaption()));
+    // A fixed frame with the window menu and a minimize box, no maximize box; above the other
+    // windows of the desktop, as a system-modal dialog is.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setFont(dialogFont());
+    const DialogUnits units(font());
+    setFixedSize(units.toPixelsX(172), units.toPixelsY(188));
+    createControls();
+    createWindowMenu();
+    helpViewer_ = new HelpViewer(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+    qApp->installEventFilter(this);
+}
+
+CKeypadDlg::~CKeypadDlg() {
+    qApp->removeEventFilter(this);
+}
+
+bool CKeypadDlg::OnInitDialog() {
+    setWindowIcon(QIcon(picturePath(QStringLiteral("abaquin-32"))));
+    for (const BitmapRow& row : BitmapRows) {
+        auto* button = static_cast<CBitmapButton*>(controls_.at(row.control));
+        if (!button->LoadBitmaps(QString::fromLatin1(row.normal), QString::fromLatin1(row.pressed),
+                                 QString::fromLatin1(row.focused))) {
+            return false;
+        }
+    }
+    setUpMainWindow(state_);
+    controls_.at(ExitButton)->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QWidget* CKeypadDlg::control(int number) const {
+    if (number == WindowControl) return const_cast<CKeypadDlg*>(this);
+    const auto found = controls_.find(number);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+std::optional<int> CKeypadDlg::controlOf(const QWidget* widget) const {
+    if (widget == nullptr || widget->window() != this) return std::nullopt;
+    for (const QWidget* w = widget; w != nullptr && w != this; w = w->parentWidget()) {
+        const auto found = numbers_.find(w);
+        if (found != numbers_.end()) return found->second;
+    }
+    return WindowControl;
+}
+
+int CKeypadDlg::takeBeeps() {
+    return std::exchange(beeps_, 0);
+}
+
+std::optional<HelpRequest> CKeypadDlg::takeHelpRequest() {
+    return std::exchange(helpRequest_, std::nullopt);
+}
+
+void CKeypadDlg::closePopups() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    helpViewer_->closePopup();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The controls.
+
+void CKeypadDlg::createControls() {
+    const DialogUnits units(font());
+    QWidget* previousTabStop = nullptr;
+    for (const Control& row : controls()) {
+        QWidget* widget = createControl(row);
+        widget->setGeometry(units.toPixels(row.x, row.y, row.width, row.height));
+        if (row.number != NoControlNumber) {
+            controls_[row.number] = widget;
+            numbers_[widget] = row.number;
+        }
+        if (row.kind == ControlKind::Label || row.hidden) {
+            widget->setFocusPolicy(Qt::NoFocus);
+        } else if (row.tabStop) {
+            widget->setFocusPolicy(Qt::StrongFocus);
+            if (previousTabStop != nullptr) setTabOrder(previousTabStop, widget);
+            previousTabStop = widget;
+        } else {
+            widget->setFocusPolicy(Qt::ClickFocus);
+        }
+        if (row.hidden) widget->hide();
+    }
+}
+
+QWidget* CKeypadDlg::createControl(const Control& row) {
+    const int number = row.number;
+    switch (row.kind) {
+        case ControlKind::Button:
+        case ControlKind::BitmapButton: {
+            QPushButton* button = row.kind == ControlKind::BitmapButton
+                                      ? new CBitmapButton(toQt(row.caption), this)
+                                      : new QPushButton(toQt(row.caption), this);
+            // A focused button takes the Enter key itself, as on every dialog.
+            button->setAutoDefault(true);
+            if (number == DefaultButton) button->setDefault(true);
+            connect(button, &QPushButton::clicked, this,
+                    [this, number] { raise(EventKind::Click, number); });
+            return button;
+        }
+        case ControlKind::Edit: {
+            if (number == ExpressionField) {
+                expressionField_ = new ExpressionEdit(this);
+                expressionField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                expressionField_->setTabChangesFocus(true);
+                connect(expressionField_, &QPlainTextEdit::textChanged, this,
+                        [this] { onExpressionEdited(); });
+                return expressionField_;
+            }
+            auto* edit = new QLineEdit(this);
+            edit->setReadOnly(row.readOnly);
+            if (number == StatusLine) statusLine_ = edit;
+            if (number == ResultField) resultField_ = edit;
+            if (number == MemoryField) memoryField_ = edit;
+            return edit;
+        }
+        case ControlKind::List: {
+            auto* list = new QComboBox(this);
+            list->setEditable(true);
+            list->setInsertPolicy(QComboBox::NoInsert);
+            // The user's text is the user's: nothing completes it, and leaving the field or
+            // pressing Enter in it does not pick the item it happens to match.
+            list->setCompleter(nullptr);
+            QObject::disconnect(list->lineEdit(), &QLineEdit::editingFinished, list, nullptr);
+            QObject::disconnect(list->lineEdit(), &QLineEdit::returnPressed, list, nullptr);
+            for (const std::string& item : selectorItems(number))
+                list->addItem(toQt(item));
+            list->setCurrentIndex(-1);
+            // The template's height includes the drop-down list; the edit field is one line.
+            const DialogUnits units(font());
+            const int itemHeight = std::max(1, fontMetrics().height());
+            list->setMaxVisibleItems(
+                std::max(1, (units.toPixelsY(row.height) - units.toPixelsY(12)) / itemHeight));
+            if (row.uppercase) list->setValidator(new CapitalsValidator(list));
+            connect(list->lineEdit(), &QLineEdit::textEdited, this,
+                    [this, number](const QString& text) {
+                        raise(EventKind::TextChanged, number, fromQt(text));
+                    });
+            connect(list, &QComboBox::activated, this, [this, number, list](int index) {
+                raise(EventKind::SelectionChanged, number, fromQt(list->itemText(index)));
+            });
+            selectors_[number] = list;
+            return list;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(toQt(row.caption), this);
+            if (row.reportsClicks) {
+                label->installEventFilter(this);
+            } else {
+                // The title takes no clicks: they fall through to the window.
+                label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            }
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// The window's own menu, standing in for the system menu that the window manager keeps to
+// itself: the frame's usual commands, then the two items the calculator adds. It opens from the
+// small button in the corner of the window, and from the keyboard with F10 or Alt+Space.
+void CKeypadDlg::createWindowMenu() {
+    windowMenu_ = new QMenu(this);
+    windowMenu_->addAction(QStringLiteral("Réduire"), this, [this] { showMinimized(); });
+    windowMenu_->addAction(QStringLiteral("Fermer\tAlt+F4"), this, [this] { close(); });
+    const std::string& about = message(101);
+    if (!about.empty()) {
+        windowMenu_->addSeparator();
+        windowMenu_->addAction(toQt(about), this, [this] { OnSysCommand(AboutCommand); });
+        windowMenu_->addAction(toQt(message(57345)), this, [this] { OnSysCommand(AboutCommand); });
+    }
+
+    const DialogUnits units(font());
+    menuButton_ = new QToolButton(this);
+    menuButton_->setGeometry(units.toPixels(6, 57, 12, 9));
+    menuButton_->setIcon(QIcon(picturePath(QStringLiteral("abaquin-16"))));
+    menuButton_->setAutoRaise(true);
+    menuButton_->setFocusPolicy(Qt::NoFocus);
+    menuButton_->setToolTip(QStringLiteral("Menu de la fenêtre (F10)"));
+    connect(menuButton_, &QToolButton::clicked, this, [this] {
+        windowMenu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
+    });
+}
+
+void CKeypadDlg::OnSysCommand(int command) {
+    if ((command & ~0xF) == AboutCommand) {
+        CAboutDlg about(this);
+        about.exec();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events.
+
+void CKeypadDlg::raise(EventKind kind, int control, std::string text) {
+    if (closed_) return;
+    raiseEvent(state_, Event{kind, control, std::move(text)});
+}
+
+void CKeypadDlg::onFocusChanged(QWidget* now) {
+    // Only moves between the window's own controls count: the question box, the help viewer
+    // and other programs give the focus back to the control that had it.
+    const std::optional<int> target = controlOf(now);
+    if (closed_ || !target || *target == WindowControl || *target == focused_) return;
+    const int previous = focused_;
+    focused_ = *target;
+    raise(EventKind::FocusLost, previous);
+    // What the lost focus ran may have sent the focus on; then this control never really got it.
+    if (focused_ != *target) return;
+    raise(EventKind::FocusGained, *target);
+}
+
+void CKeypadDlg::onExpressionEdited() {
+    if (writing_) return;
+    expressionText_ = multiLineFromQt(expressionField_->toPlainText());
+    raise(EventKind::TextChanged, ExpressionField, expressionText_);
+}
+
+void CKeypadDlg::reject() {
+    raise(EventKind::ExitRequest, WindowControl);
+}
+
+void CKeypadDlg::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    raise(EventKind::ExitRequest, WindowControl);
+}
+
+bool CKeypadDlg::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || closed_) return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            if (widget->window() != this) break;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (isReturn(key) && qobject_cast<QPushButton*>(widget) == nullptr) {
+                // Enter anywhere but on a push button is the hidden default button's click.
+                raise(EventKind::Click, DefaultButton);
+                return true;
+            }
+            if (key->key() == Qt::Key_F1) {
+                raise(EventKind::Help, focused_);
+                return true;
+            }
+            if (key->key() == Qt::Key_F10 ||
+                (key->key() == Qt::Key_Space && key->modifiers() == Qt::AltModifier)) {
+                windowMenu_->popup(mapToGlobal(menuButton_->geometry().bottomLeft()));
+                return true;
+            }
+            break;
+        }
+        case QEvent::ContextMenu: {
+            const std::optional<int> target = controlOf(widget);
+            if (!target) break;
+            raise(EventKind::ContextMenu, *target);
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto found = numbers_.find(widget);
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (found != numbers_.end() && qobject_cast<QLabel*>(widget) != nullptr &&
+                mouse->button() == Qt::LeftButton &&
+                widget->rect().contains(mouse->position().toPoint())) {
+                raise(EventKind::Click, found->second);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display.
+
+void CKeypadDlg::setExpressionField(const std::string& text) {
+    writeExpressionField(text);
+}
+
+void CKeypadDlg::writeExpressionField(const std::string& text) {
+    writing_ = true;
+    // Usually the engine only adds to the end of the record: append what is new rather than
+    // replacing a long text. A "\r\n" cut in two by the old end falls back to the whole text.
+    const bool appends = text.size() >= expressionText_.size() &&
+                         text.compare(0, expressionText_.size(), expressionText_) == 0 &&
+                         (expressionText_.empty() || expressionText_.back() != '\r');
+    if (appends && !expressionText_.empty()) {
+        QTextCursor cursor(expressionField_->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(multiLineToQt(std::string_view(text).substr(expressionText_.size())));
+    } else {
+        expressionField_->setPlainText(multiLineToQt(text));
+    }
+    expressionText_ = text;
+    writing_ = false;
+    caretToEnd();
+}
+
+void CKeypadDlg::caretToEnd() {
+    QTextCursor cursor = expressionField_->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    expressionField_->setTextCursor(cursor);
+    expressionField_->ensureCursorVisible();
+}
+
+std::string CKeypadDlg::readLastExpressionLine() {
+    const auto lineBreak = expressionText_.rfind('\n');
+    return lineBreak == std::string::npos ? expressionText_ : expressionText_.substr(lineBreak + 1);
+}
+
+int CKeypadDlg::expressionFieldLength() {
+    return static_cast<int>(std::min<std::size_t>(expressionText_.size(), INT_MAX));
+}
+
+void CKeypadDlg::focusExpressionField() {
+    if (closed_) return;
+    expressionField_->setFocus(Qt::OtherFocusReason);
+    // While the window is not active Qt only notes the focus for later; the field's focus
+    // operation must still run now.
+    if (focused_ != ExpressionField) onFocusChanged(expressionField_);
+}
+
+void CKeypadDlg::setStatusLine(const std::string& text) {
+    statusLine_->setText(toQt(text));
+    statusLine_->setCursorPosition(0);
+}
+
+void CKeypadDlg::setResultField(const std::string& text) {
+    resultField_->setText(toQt(text));
+    resultField_->setCursorPosition(0);
+}
+
+void CKeypadDlg::setMemoryField(const std::string& text) {
+    memoryField_->setText(toQt(text));
+    memoryField_->setCursorPosition(0);
+}
+
+void CKeypadDlg::setSelectorText(int control, const std::string& text) {
+    const auto found = selectors_.find(control);
+    if (found == selectors_.end()) return;
+    found->second->setEditText(toQt(text));
+}
+
+void CKeypadDlg::beep() {
+    ++beeps_;
+    QApplication::beep();
+}
+
+void CKeypadDlg::askYesNo(const std::string& text, std::function<void(bool yes)> answered) {
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Abaquin"), toQt(text),
+                                QMessageBox::NoButton, this);
+    QPushButton* yes = box->addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+    QPushButton* no = box->addButton(QStringLiteral("Non"), QMessageBox::NoRole);
+    box->setDefaultButton(yes);
+    box->setEscapeButton(no);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    connect(box, &QMessageBox::finished, this, [box, yes, answered = std::move(answered)](int) {
+        answered(box->clickedButton() == yes);
+    });
+    question_ = box;
+    box->show();
+}
+
+void CKeypadDlg::closeWindow() {
+    closed_ = true;
+    helpViewer_->closeAll();
+    close();
+}
+
+bool CKeypadDlg::htmlHelp(const HelpRequest& request) {
+    helpRequest_ = request;
+    QWidget* window = request.control ? control(*request.control) : nullptr;
+    return helpViewer_->htmlHelp(window, request);
+}
+
+}  // namespace abaquin
