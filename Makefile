@@ -8,7 +8,7 @@ APT_PACKAGES := build-essential cmake ninja-build libgtest-dev libgmock-dev loca
 # The window: Qt 6 Widgets with its X11 and Wayland platform plugins and a heavy sans-serif font;
 # its tests run it on Xvfb and look at it with xdotool and xwd.
 APT_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-core \
-                xvfb xdotool x11-apps x11-utils
+                xvfb xdotool x11-apps x11-utils python3
 
 .PHONY: all setup build build-asan run test format format-check clean
 

@@ -26,6 +26,7 @@
 #include "ui/qt/bitmap_button.h"
 #include "ui/qt/dialog_units.h"
 #include "ui/qt/help_viewer.h"
+#include "ui/qt/list_style.h"
 #include "ui/qt/qt_text.h"
 #include "ui/user_actions.h"
 
@@ -34,6 +35,9 @@ namespace {
 
 // The system-menu command of the two items the window adds: both open the about box.
 constexpr int AboutCommand = 16;
+
+// The height of a closed list, in dialog units.
+constexpr int ClosedListHeight = 11;
 
 // The expression field. The sign key's code, the soft hyphen, is a character Qt's text fields
 // refuse to insert as "not printable"; this field takes it like any other typed character.
@@ -167,7 +171,10 @@ void CKeypadDlg::createControls() {
     QWidget* previousTabStop = nullptr;
     for (const Control& row : controls()) {
         QWidget* widget = createControl(row);
-        widget->setGeometry(units.toPixels(row.x, row.y, row.width, row.height));
+        // A list's height in the table includes its dropped-down part; closed, it is one line
+        // high, which the controls laid out under it leave room for.
+        const int height = row.kind == ControlKind::List ? ClosedListHeight : row.height;
+        widget->setGeometry(units.toPixels(row.x, row.y, row.width, height));
         if (row.number != NoControlNumber) {
             controls_[row.number] = widget;
             numbers_[widget] = row.number;
@@ -218,6 +225,11 @@ QWidget* CKeypadDlg::createControl(const Control& row) {
         }
         case ControlKind::List: {
             auto* list = new QComboBox(this);
+            if (listStyle_ == nullptr) {
+                listStyle_ = new ListStyle;
+                listStyle_->setParent(this);
+            }
+            list->setStyle(listStyle_);
             list->setEditable(true);
             list->setInsertPolicy(QComboBox::NoInsert);
             // The user's text is the user's: nothing completes it, and leaving the field or

@@ -26,6 +26,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+class QStyle;
 
 namespace abaquin {
 
@@ -98,6 +99,7 @@ class CKeypadDlg : public QDialog, public Display {
     std::map<int, QComboBox*> selectors_;
     QToolButton* menuButton_ = nullptr;
     QMenu* windowMenu_ = nullptr;
+    QStyle* listStyle_ = nullptr;
 
     // The expression field's text as the engine wrote or the user typed it, Windows-1252 with
     // "\r\n" line breaks: the engine reads it back often, the widget's text is costly to convert.

@@ -5,13 +5,26 @@
 #include "engine/codepage.h"
 
 namespace abaquin {
+namespace {
+
+// The sign key's code is the soft hyphen, which text fields draw only where a word breaks: the
+// window shows it as the minus sign, a character the code page does not have, and reads that
+// back as the sign key.
+constexpr char16_t SoftHyphen = 0x00AD;
+constexpr char16_t MinusSign = 0x2212;
+
+}  // namespace
 
 QString toQt(std::string_view cp1252Text) {
     const std::string utf8 = cp1252ToUtf8(cp1252Text);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    text.replace(QChar(SoftHyphen), QChar(MinusSign));
+    return text;
 }
 
-std::string fromQt(const QString& text) {
+std::string fromQt(const QString& shown) {
+    QString text = shown;
+    text.replace(QChar(MinusSign), QChar(SoftHyphen));
     const QByteArray utf8 = text.toUtf8();
     const std::string_view whole(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     if (auto converted = utf8ToCp1252(whole)) return *converted;

@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Starts the calculator on a virtual X display, waits for its window to be mapped, takes a
+screenshot of it and checks that it is the calculator: the caption, the dialog's proportions and
+a few pixels where the window table puts a field, a key and a bitmap key. A missing library,
+platform plugin or font shows here as a window that never appears or looks wrong.
+
+usage: xvfb_screenshot.py ABAQUIN [PNG]   (PNG: where to keep the screenshot)
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+CAPTION = "LE ABAQUIN"
+# The dialog's size and some controls, in dialog units (x, y, width, height).
+DIALOG = (172, 188)
+RESULT_FIELD = (6, 67, 62, 14)
+EQUALS_KEY = (26, 167, 37, 14)
+SQUARE_ROOT_KEY = (66, 126, 16, 14)
+
+
+def fail(message):
+    print("xvfb test: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def free_display():
+    for number in range(90, 140):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists(
+            "/tmp/.X%d-lock" % number
+        ):
+            return number
+    fail("no free display number")
+
+
+def read_xwd(data):
+    """The pixels of an XWD dump of a 24- or 32-bit TrueColor window: (width, height, rows)."""
+    header = struct.unpack(">25I", data[:100])
+    header_size, version = header[0], header[1]
+    if version != 7:
+        fail("unexpected XWD version %d" % version)
+    width, height = header[4], header[5]
+    bits_per_pixel, bytes_per_line = header[11], header[12]
+    byte_order = header[7]  # 0 least significant byte first
+    red_mask, green_mask, blue_mask = header[14], header[15], header[16]
+    ncolors = header[19]
+    if bits_per_pixel != 32:
+        fail("unexpected %d bits per pixel" % bits_per_pixel)
+    offset = header_size + ncolors * 12
+
+    def shift(mask):
+        s = 0
+        while mask and not mask & 1:
+            mask >>= 1
+            s += 1
+        return s
+
+    shifts = [shift(m) for m in (red_mask, green_mask, blue_mask)]
+    rows = []
+    fmt = "<" if byte_order == 0 else ">"
+    for y in range(height):
+        line = data[offset + y * bytes_per_line : offset + y * bytes_per_line + width * 4]
+        values = struct.unpack(fmt + "%dI" % width, line)
+        rows.append(
+            [
+                tuple((v >> s) & 0xFF for s in shifts)
+                for v in values
+            ]
+        )
+    return width, height, rows
+
+
+def write_png(path, width, height, rows):
+    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
+
+    def chunk(kind, payload):
+        return (
+            struct.pack(">I", len(payload))
+            + kind
+            + payload
+            + struct.pack(">I", zlib.crc32(kind + payload) & 0xFFFFFFFF)
+        )
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        out.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+        out.write(chunk(b"IEND", b""))
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        fail(__doc__)
+    program = sys.argv[1]
+    for tool in ("Xvfb", "xdotool", "xwd"):
+        if shutil.which(tool) is None:
+            fail(tool + " is not installed (make setup installs it)")
+
+    display = ":%d" % free_display()
+    xvfb = subprocess.Popen(
+        ["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
+    calculator = None
+    try:
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("QT_QPA_PLATFORM", None)
+        deadline = time.time() + 10
+        while not os.path.exists("/tmp/.X11-unix/X" + display[1:]):
+            if time.time() > deadline or xvfb.poll() is not None:
+                fail("Xvfb did not start")
+            time.sleep(0.05)
+
+        calculator = subprocess.Popen(
+            [program], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE
+        )
+        found = subprocess.run(
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + CAPTION + "$"],
+            env=env,
+            capture_output=True,
+            text=True,
+            timeout=20,
+        )
+        if calculator.poll() is not None:
+            out, err = calculator.communicate()
+            fail("the calculator ended with status %d:\n%s" % (calculator.returncode, err.decode()))
+        windows = found.stdout.split()
+        if found.returncode != 0 or not windows:
+            fail("no window titled %r appeared" % CAPTION)
+        window = windows[0]
+        # Give the window its first frame before looking at it.
+        time.sleep(1.0)
+        dump = subprocess.run(
+            ["xwd", "-silent", "-id", window], env=env, capture_output=True, timeout=20
+        )
+        if dump.returncode != 0:
+            fail("xwd failed: " + dump.stderr.decode())
+        width, height, rows = read_xwd(dump.stdout)
+        if len(sys.argv) == 3:
+            write_png(sys.argv[2], width, height, rows)
+    finally:
+        if calculator is not None and calculator.poll() is None:
+            calculator.kill()
+            calculator.wait()
+        xvfb.terminate()
+        xvfb.wait()
+
+    # The client area is the whole dump: no window manager runs on the virtual display.
+    ratio = (width / height) / (DIALOG[0] / DIALOG[1])
+    if not (150 <= width <= 1200 and 150 <= height <= 1200):
+        fail("the window is %dx%d pixels, not a calculator's size" % (width, height))
+    unit_x, unit_y = width / DIALOG[0], height / DIALOG[1]
+
+    def pixel(du_x, du_y):
+        return rows[int(du_y * unit_y)][int(du_x * unit_x)]
+
+    def brightness(colour):
+        return sum(colour) / 3
+
+    def centre(rect):
+        return rect[0] + rect[2] / 2, rect[1] + rect[3] / 2
+
+    background = pixel(2, 2)
+    # The right end of the result field: its text starts at the left.
+    result = pixel(RESULT_FIELD[0] + RESULT_FIELD[2] - 4, RESULT_FIELD[1] + RESULT_FIELD[3] / 2)
+    problems = []
+    if not 0.6 <= ratio <= 1.7:
+        problems.append("the proportions %dx%d are not the dialog's" % (width, height))
+    if brightness(result) < 240:
+        problems.append("the result field is not a white text field: %r" % (result,))
+    if abs(brightness(background) - brightness(result)) < 4:
+        problems.append("the background %r looks like a field" % (background,))
+    # The "=" key and the square root key differ from the background; the square root key shows
+    # its picture, whose symbol is dark.
+    if pixel(*centre(EQUALS_KEY)) == background and pixel(EQUALS_KEY[0] + 1, EQUALS_KEY[1] + 1) == background:
+        problems.append("no key where the \"=\" key belongs")
+    x0, y0, w, h = SQUARE_ROOT_KEY
+    darkest = min(
+        brightness(pixel(x0 + dx * w / 10, y0 + dy * h / 10)) for dx in range(1, 10) for dy in range(1, 10)
+    )
+    if darkest > 120:
+        problems.append("the square root key shows no picture (darkest %d)" % darkest)
+    if problems:
+        fail("; ".join(problems))
+    print("xvfb test: window %dx%d, caption %r: looks like the calculator" % (width, height, CAPTION))
+
+
+if __name__ == "__main__":
+    main()
