@@ -7,6 +7,7 @@
 
 #include "engine/codepage.h"
 #include "numbers/formatting.h"
+#include "ui/context_help.h"
 #include "ui/controls.h"
 
 namespace abaquin {
@@ -195,6 +196,16 @@ std::string stateJson(const WindowView& window, const EngineState& state) {
             request.integer("control", *help->control);
         } else {
             request.null("control");
+        }
+        // The popup commands hand the viewer the whole topic map; the topic it finds there for
+        // the control is what the user sees.
+        const std::optional<int> topic = help->control && help->command != HH_DISPLAY_TOPIC
+                                             ? topicOf(*help->control)
+                                             : std::nullopt;
+        if (topic) {
+            request.integer("topic", *topic);
+        } else {
+            request.null("topic");
         }
         show.object("help", request);
     } else {

@@ -119,6 +119,9 @@ bool HelpViewer::displayTopic(const std::string& location, int data) {
     if (!viewer_) {
         auto* viewer = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
+        // The page opens beside the calculator, which keeps the keyboard: a user who asked for
+        // help in the middle of typing a line goes on typing it.
+        viewer->setAttribute(Qt::WA_ShowWithoutActivating);
         viewer->setWindowTitle(QStringLiteral("Aide du Abaquin"));
         browser_ = new QTextBrowser(viewer);
         browser_->setOpenLinks(true);

@@ -65,6 +65,13 @@ EventError WidgetScript::refuseWhileModal() const {
 void WidgetScript::closePopups() {
     window_.closePopups();
     settle();
+    // An action on the calculator brings its window back to the front when the help viewer
+    // took the activation.
+    if (QApplication::activeWindow() != &window_ && window_.question() == nullptr &&
+        !window_.closed()) {
+        window_.activateWindow();
+        settle();
+    }
 }
 
 void WidgetScript::sendKey(int key, const QString& text) {

@@ -31,7 +31,9 @@ class WidgetScript : public ScriptTarget {
 
   private:
     EventError refuseWhileModal() const;
-    // A click or key closes the popups that are open, as it would on the screen.
+    // A click or key closes the popups that are open, as it would on the screen, and reaches
+    // the calculator's window, which a real user would click first if another window had
+    // become active.
     void closePopups();
     void sendKey(int key, const QString& text);
 
