@@ -52,7 +52,7 @@ QString HelpViewer::popupShown() const {
 }
 
 QString HelpViewer::pageShown() const {
-    return viewer_ && viewer_->isVisible() ? browser_->source().toString() : QString();
+    return viewer_ && viewer_->isVisible() ? pageShown_ : QString();
 }
 
 void HelpViewer::closePopup() {
@@ -150,7 +150,12 @@ bool HelpViewer::displayTopic(const std::string& location, int data) {
     } else {
         browser_->setSource(QUrl(QStringLiteral("qrc") + resource));
     }
-    if (data != 0) browser_->scrollToAnchor(QStringLiteral("topic-%1").arg(data));
+    pageShown_ = utf8(location);
+    if (data != 0) {
+        const QString anchor = QStringLiteral("topic-%1").arg(data);
+        browser_->scrollToAnchor(anchor);
+        pageShown_ += QLatin1Char('#') + anchor;
+    }
     viewer_->show();
     viewer_->raise();
     return true;

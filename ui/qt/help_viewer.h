@@ -28,7 +28,8 @@ class HelpViewer : public QObject {
     // `window` is the widget of request.control, nullptr for none. True when something was shown.
     bool htmlHelp(QWidget* window, const HelpRequest& request);
 
-    // The popup text that is showing, empty for none; and the page the viewer shows.
+    // The popup text that is showing, empty for none; the location the viewer shows and the
+    // topic it was opened at, empty while it is closed.
     QString popupShown() const;
     QString pageShown() const;
 
@@ -46,6 +47,7 @@ class HelpViewer : public QObject {
     QPointer<QLabel> popup_;
     QPointer<QWidget> viewer_;
     QTextBrowser* browser_ = nullptr;
+    QString pageShown_;
 };
 
 }  // namespace abaquin

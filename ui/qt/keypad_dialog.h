@@ -59,6 +59,8 @@ class CKeypadDlg : public QDialog, public Display {
     std::optional<HelpRequest> takeHelpRequest();
     // Closes whatever help popup, context menu or window menu is open, as a click elsewhere would.
     void closePopups();
+    QMenu* windowMenu() const { return windowMenu_; }
+    HelpViewer& helpViewer() const { return *helpViewer_; }
 
     // Display.
     void setExpressionField(const std::string& text) override;

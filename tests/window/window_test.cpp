@@ -1,0 +1,263 @@
+// The Qt window's own behaviour, on real widgets under Qt's offscreen platform: what the event
+// scripts cannot reach (layout, tab order, the window menu and about box, the close box, the
+// help viewer's popups and pages).
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "engine/messages.h"
+#include "ui/context_help.h"
+#include "ui/controls.h"
+#include "ui/help_texts.h"
+#include "ui/qt/about_dialog.h"
+#include "ui/qt/bitmap_button.h"
+#include "ui/qt/dialog_units.h"
+#include "ui/qt/help_viewer.h"
+#include "ui/qt/keypad_dialog.h"
+#include "ui/qt/qt_text.h"
+#include "ui/qt/widget_script.h"
+
+namespace abaquin {
+namespace {
+
+class WindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.OnInitDialog());
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+
+    // No dialog may be left open by a test: one that nobody answers would hang the program.
+    void TearDown() override {
+        QApplication::processEvents();
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window was left open: " << modal->windowTitle().toStdString();
+            modal->close();
+        }
+        window.closePopups();
+    }
+
+    template <class Widget>
+    Widget* control(int number) {
+        auto* widget = dynamic_cast<Widget*>(window.control(number));
+        EXPECT_NE(widget, nullptr) << "control " << number;
+        return widget;
+    }
+
+    void sendKey(QWidget* target, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        QApplication::processEvents();
+    }
+
+    void rightClick(QWidget* target, QPoint position) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, position, target->mapToGlobal(position));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    }
+
+    QString popupTextOf(int topic) {
+        QFile file(QStringLiteral(":/help/TabulonHelp.txt"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const auto texts = readPopupTexts(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const auto found = texts.find(topic);
+        return found == texts.end() ? QString() : QString::fromStdString(found->second);
+    }
+
+    CKeypadDlg window;
+};
+
+TEST_F(WindowTest, EveryControlSitsWhereTheTableSaysInDialogUnitsOfItsFont) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("LE ABAQUIN"));
+    const DialogUnits units(window.font());
+    EXPECT_EQ(window.size(), QSize(units.toPixelsX(172), units.toPixelsY(188)));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    int placed = 0;
+    for (const Control& row : controls()) {
+        if (row.number == NoControlNumber) continue;
+        QWidget* widget = window.control(row.number);
+        ASSERT_NE(widget, nullptr) << row.number;
+        const QRect expected = units.toPixels(row.x, row.y, row.width, row.height);
+        // A closed list is one line high; its table height includes the dropped-down part.
+        EXPECT_EQ(widget->pos(), expected.topLeft()) << row.number;
+        EXPECT_EQ(widget->width(), expected.width()) << row.number;
+        if (row.kind != ControlKind::List) {
+            EXPECT_EQ(widget->height(), expected.height()) << row.number;
+        }
+        ++placed;
+    }
+    EXPECT_EQ(placed, 79);  // the 80 controls less the title, which has no number
+    EXPECT_FALSE(window.control(DefaultButton)->isVisible());
+}
+
+TEST_F(WindowTest, CaptionsShowTheirCharacters) {
+    const struct {
+        int control;
+        const char* caption;
+    } cases[] = {{1003, "–"}, {1048, "±"}, {1002, "©"}, {1014, "_"}, {1034, "xª"}, {1018, "V²"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(control<QAbstractButton>(c.control)->text(), QString::fromUtf8(c.caption))
+            << c.control;
+    }
+    EXPECT_EQ(control<QLabel>(1078)->text(), QStringLiteral("Résultat"));
+}
+
+TEST_F(WindowTest, TabGoesThroughTheTabStopsInTableOrder) {
+    std::vector<int> expected;
+    for (const Control& row : controls()) {
+        if (row.tabStop) expected.push_back(row.number);
+    }
+    std::vector<int> visited{window.focusedControl()};
+    for (std::size_t step = 1; step <= expected.size(); ++step) {
+        sendKey(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(window.controlOf(QApplication::focusWidget()).value_or(-1));
+    }
+    expected.push_back(expected.front());  // and round again
+    EXPECT_EQ(visited, expected);
+}
+
+TEST_F(WindowTest, ListsHoldTheirItemsWithNoneSelected) {
+    for (int selector : Selectors) {
+        auto* list = control<QComboBox>(selector);
+        const std::vector<std::string>& items = selectorItems(selector);
+        ASSERT_EQ(list->count(), static_cast<int>(items.size())) << selector;
+        for (int i = 0; i < list->count(); ++i) {
+            EXPECT_EQ(fromQt(list->itemText(i)), items[static_cast<std::size_t>(i)]) << selector;
+        }
+        EXPECT_EQ(list->currentIndex(), -1) << selector;
+    }
+    EXPECT_EQ(control<QComboBox>(RateSelector)->itemText(0), QStringLiteral("15"));
+}
+
+TEST_F(WindowTest, BothItemsAddedToTheWindowMenuOpenTheAboutBox) {
+    const QList<QAction*> actions = window.windowMenu()->actions();
+    ASSERT_GE(actions.size(), 3);
+    const auto last = actions.size() - 1;
+    EXPECT_TRUE(actions[last - 2]->isSeparator());
+    EXPECT_EQ(fromQt(actions[last - 1]->text()), message(101));
+    EXPECT_EQ(fromQt(actions[last]->text()), message(57345));
+    for (QAction* item : {actions[last - 1], actions[last]}) {
+        bool aboutOpened = false;
+        QTimer::singleShot(0, &window, [&aboutOpened] {
+            QWidget* modal = QApplication::activeModalWidget();
+            aboutOpened = dynamic_cast<CAboutDlg*>(modal) != nullptr;
+            if (modal != nullptr) modal->close();
+        });
+        item->trigger();
+        EXPECT_TRUE(aboutOpened) << item->text().toStdString();
+    }
+}
+
+TEST_F(WindowTest, TheCloseBoxAsksFirstAndNoKeepsTheCalculation) {
+    clickWidget(window.control(1004), window.control(1004)->rect().center());
+    window.close();
+    QMessageBox* question = window.question();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(fromQt(question->text()), message(155));
+    WidgetScript script(window);
+    ASSERT_EQ(script.answer(false), std::nullopt);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.state().currentToken.text, "1");
+
+    window.close();
+    ASSERT_EQ(script.answer(true), std::nullopt);
+    EXPECT_TRUE(window.closed());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(WindowTest, F1ShowsThePopupOfTheFocusedControl) {
+    window.control(1000)->setFocus();
+    sendKey(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(window.helpViewer().popupShown(), popupTextOf(100));
+    EXPECT_FALSE(popupTextOf(100).isEmpty());
+}
+
+TEST_F(WindowTest, ARightClickOffersOneItemThatShowsThePopup) {
+    rightClick(window.control(RightUnitList), QPoint(3, 3));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    menu->actions().front()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(window.helpViewer().popupShown(), popupTextOf(63));
+}
+
+TEST_F(WindowTest, ARightClickOnTheConversionsTitleReachesTheBackground) {
+    const auto title = std::find_if(controls().begin(), controls().end(), [](const Control& row) {
+        return row.caption == "Conversions";
+    });
+    const DialogUnits units(window.font());
+    const QPoint centre = units.toPixels(title->x, title->y, title->width, title->height).center();
+    QWidget* under = window.childAt(centre);
+    rightClick(under != nullptr ? under : &window,
+               under != nullptr ? under->mapFrom(&window, centre) : centre);
+    EXPECT_EQ(window.helpViewer().pageShown(), QString::fromLatin1(OverviewLocation));
+}
+
+TEST_F(WindowTest, AideAndTheLabelsOpenTheirPagesInTheViewer) {
+    const struct {
+        int control;
+        QString page;
+    } cases[] = {
+        {HelpButton, QString::fromLatin1(MainWindowPageLocation)},
+        {1053, QString::fromLatin1(MainWindowPageLocation) + QStringLiteral("#topic-52")},
+        {ModeLabel, QString::fromLatin1(PopupTextsLocation) + QStringLiteral("#topic-28")},
+    };
+    WidgetScript script(window);
+    for (const auto& c : cases) {
+        ASSERT_EQ(script.click(c.control), std::nullopt);
+        EXPECT_EQ(window.helpViewer().pageShown(), c.page) << c.control;
+    }
+    EXPECT_FALSE(window.closed());
+}
+
+TEST_F(WindowTest, EveryBitmapButtonHasItsPicturesAndAMissingOneIsAFailure) {
+    for (int number : {1018, 1030, 1035, 1033, 1034, 1032, 1036, 1057, 1058}) {
+        EXPECT_NE(control<CBitmapButton>(number), nullptr);
+    }
+    CBitmapButton lonely;
+    EXPECT_TRUE(
+        lonely.LoadBitmaps(QStringLiteral("PID"), QStringLiteral("PIU"), QStringLiteral("PIX")));
+    EXPECT_FALSE(
+        lonely.LoadBitmaps(QStringLiteral("PID"), QStringLiteral("NOPE"), QStringLiteral("PIX")));
+}
+
+TEST_F(WindowTest, TheSignKeyTypedShowsAsAMinusSignAndReadsBackAsItsCode) {
+    WidgetScript script(window);
+    ASSERT_EQ(script.focus(ExpressionField), std::nullopt);
+    ASSERT_EQ(script.type("\xAD"), std::nullopt);
+    const QString shown = control<QPlainTextEdit>(ExpressionField)->toPlainText();
+    EXPECT_EQ(shown, QString(QChar(0x2212)));
+    EXPECT_EQ(window.readLastExpressionLine(), "\xAD");
+}
+
+}  // namespace
+}  // namespace abaquin
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The calculator may not depend on the locale; a French one writes a decimal comma.
+    std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
