@@ -316,6 +316,12 @@ void CKeypadDlg::onFocusChanged(QWidget* now) {
     // and other programs give the focus back to the control that had it.
     const std::optional<int> target = controlOf(now);
     if (closed_ || !target || *target == WindowControl || *target == focused_) return;
+    // Qt gives the focus on any mouse press; a right click only asks for help and leaves the
+    // focus where it was, so the control that had it gets it back without an event.
+    if ((QGuiApplication::mouseButtons() & Qt::RightButton) != 0) {
+        if (QWidget* previous = control(focused_)) previous->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const int previous = focused_;
     focused_ = *target;
     raise(EventKind::FocusLost, previous);
