@@ -73,7 +73,7 @@ TEST_F(JsonStateTest, KeysInTheirOrder) {
           "\"question\":null,",
           "\"closed\":false,",
           "\"help\":{\"location\":\"Tabulon.chm::/Overview.htm\",\"command\":0,\"data\":0,"
-          "\"control\":null}",
+          "\"control\":null,\"topic\":null}",
           "\"engine\":{\"text\":",
           "\"taxRate\":",
           "\"pendingOp\":",

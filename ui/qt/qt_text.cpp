@@ -1,7 +1,5 @@
 #include "ui/qt/qt_text.h"
 
-#include <QList>
-
 #include "engine/codepage.h"
 
 namespace abaquin {
@@ -26,17 +24,10 @@ std::string fromQt(const QString& shown) {
     QString text = shown;
     text.replace(QChar(MinusSign), QChar(SoftHyphen));
     const QByteArray utf8 = text.toUtf8();
-    const std::string_view whole(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    if (auto converted = utf8ToCp1252(whole)) return *converted;
-    // Some character has no byte: convert one character at a time.
-    std::string bytes;
-    for (const char32_t codePoint : text.toUcs4()) {
-        const QByteArray one = QString::fromUcs4(&codePoint, 1).toUtf8();
-        const auto converted =
-            utf8ToCp1252(std::string_view(one.constData(), static_cast<std::size_t>(one.size())));
-        bytes += converted ? *converted : std::string("?");
-    }
-    return bytes;
+    // A character the code page cannot write travels in its kept form, which the engine
+    // refuses and shows as that character; Qt only ever hands over valid UTF-8.
+    return utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))
+        .value_or(std::string());
 }
 
 QString multiLineToQt(std::string_view cp1252Text) {

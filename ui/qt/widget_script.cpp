@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include "engine/codepage.h"
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/qt_text.h"
 
@@ -106,17 +107,22 @@ EventError WidgetScript::focus(int control) {
 
 EventError WidgetScript::type(std::string_view text) {
     if (EventError refused = refuseTypedText(text)) return refused;
-    for (char ch : text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
         // Each character is one keystroke: what it runs may move the focus, close the window or
-        // open the question before the next one arrives.
+        // open the question before the next one arrives. A character Windows-1252 cannot write
+        // comes in its kept form, several bytes for one key.
         if (EventError refused = refuseWhileModal()) return refused;
         if (EventError refused = refuseTypingInto(window_.focusedControl())) return refused;
         closePopups();
-        if (ch == '\b') {
+        const std::size_t length = std::max<std::size_t>(1, keptFormLength(text, at));
+        const std::string_view character = text.substr(at, length);
+        at += length;
+        if (character == "\b") {
             sendKey(Qt::Key_Backspace, QString());
             continue;
         }
-        const QString typed = toQt(std::string_view(&ch, 1));
+        const QString typed = toQt(character);
         const char16_t code = typed.at(0).toUpper().unicode();
         // Printable ASCII keys have the code of their capital; anything else is known only by
         // the text it types.
