@@ -1,16 +1,20 @@
 # Everything a fresh Debian 12 machine needs: `make run` and `make test` both start with `setup`.
 BUILD_DIR  ?= build
 ASAN_DIR   ?= build-asan
+FUZZ_DIR   ?= build-fuzz
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 APT_PACKAGES := build-essential cmake ninja-build libgtest-dev libgmock-dev locales clang-format
+# The sanitizer build and the fuzzers: clang with its runtimes (libFuzzer among them) and the
+# symbolizer that puts file and line into their reports.
+APT_PACKAGES += clang libclang-rt-14-dev llvm
 # The window: Qt 6 Widgets with its X11 and Wayland platform plugins and a heavy sans-serif font;
 # its tests run it on Xvfb and look at it with xdotool and xwd.
 APT_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-core \
                 xvfb xdotool x11-apps x11-utils python3
 
-.PHONY: all setup build build-asan run test format format-check clean
+.PHONY: all setup build build-asan build-fuzz fuzz fuzz-smoke run test format format-check clean
 
 all: build
 
@@ -21,9 +25,58 @@ build: setup
 	cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The sanitizers are clang's, as the fuzzers' are; the window is left out (Qt is not built with
+# them). Naming the compiler also turns a directory configured with another one over to clang.
+CLANG_CMAKE := CC=clang CXX=clang++ cmake -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
 build-asan: setup
-	cmake -S . -B $(ASAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DABAQUIN_SANITIZE=ON
+	$(CLANG_CMAKE) -S . -B $(ASAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug \
+	    -DABAQUIN_SANITIZE=ON -DABAQUIN_WINDOW=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+# libFuzzer targets (fuzz/), each with its seed corpus in fuzz/corpus/NAME.
+FUZZ_TARGETS       := events numbers
+FUZZ_SECONDS       ?= 600
+FUZZ_SMOKE_SECONDS ?= 60
+FUZZ_JOBS          ?= $(JOBS)
+# A slow input is a finding too; each target also stops on a single slow event itself.
+FUZZ_FLAGS         := -timeout=10 -max_len=4096 -print_final_stats=1
+
+build-fuzz: setup
+	$(CLANG_CMAKE) -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DABAQUIN_FUZZ=ON -DABAQUIN_WINDOW=OFF -DABAQUIN_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) $(FUZZ_TARGETS:%=--target %_fuzzer)
+
+# `make fuzz FUZZ_SECONDS=3600`: every target for that long, on FUZZ_JOBS processes. The corpus
+# grows in $(FUZZ_DIR)/corpus (from the seeds), crashes land in $(FUZZ_DIR)/artifacts, and the
+# run fails when one was found.
+fuzz: build-fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/artifacts $(FUZZ_DIR)/logs/$$t || exit 1; \
+	    cp -n fuzz/corpus/$$t/* $(FUZZ_DIR)/corpus/$$t/; \
+	    echo "fuzz: $$t for $(FUZZ_SECONDS) s on $(FUZZ_JOBS) jobs (logs in $(FUZZ_DIR)/logs/$$t)"; \
+	    (cd $(FUZZ_DIR)/logs/$$t && ../../$${t}_fuzzer $(FUZZ_FLAGS) \
+	        -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
+	        -artifact_prefix=../../artifacts/$$t- ../../corpus/$$t) >/dev/null 2>&1; \
+	    tail -n 3 $(FUZZ_DIR)/logs/$$t/fuzz-0.log; \
+	done; \
+	if ls $(FUZZ_DIR)/artifacts | grep -q .; then \
+	    echo "fuzz: findings in $(FUZZ_DIR)/artifacts:"; ls $(FUZZ_DIR)/artifacts; exit 1; \
+	fi
+
+# About a minute per target from the seeds, copied to a scratch directory so the repository's
+# corpus does not grow; `make test` runs it.
+fuzz-smoke: build-fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	    scratch=$$(mktemp -d) || exit 1; \
+	    cp fuzz/corpus/$$t/* $$scratch/; \
+	    echo "fuzz-smoke: $$t for $(FUZZ_SMOKE_SECONDS) s"; \
+	    ./$(FUZZ_DIR)/$${t}_fuzzer $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SMOKE_SECONDS) \
+	        -artifact_prefix=$(FUZZ_DIR)/smoke-$$t- $$scratch 2>$$scratch.log \
+	        || { tail -n 60 $$scratch.log; rm -rf $$scratch; exit 1; }; \
+	    tail -n 12 $$scratch.log | grep -E '^(Done|stat::number_of_executed_units)'; \
+	    rm -rf $$scratch $$scratch.log; \
+	done
 
 # `make run` opens the window when there is a display, and the terminal calculator otherwise.
 RUN_TERMINAL := ./$(BUILD_DIR)/abaquin-cli
@@ -39,6 +92,7 @@ endif
 test: build build-asan format-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz-smoke
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -48,4 +102,4 @@ format-check: setup
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -8,6 +8,7 @@
 
 #include "engine/codepage.h"
 #include "engine/engine_state.h"
+#include "numbers/formatting.h"
 #include "ui/controls.h"
 #include "ui/headless_window.h"
 
@@ -90,7 +91,9 @@ Converted toWindowText(std::string_view utf8) {
             return converted;
         }
         const auto bytes = utf8ToCp1252(character);
-        if (!bytes) {
+        // The window would take a character Windows-1252 cannot write in its kept form and
+        // refuse it; the terminal says so before typing anything of the line.
+        if (!bytes || keptFormLength(*bytes, 0) > 0) {
             converted.refusal = !isCharacter(character)
                                     ? "Le texte n'est pas de l'UTF-8 valide."
                                     : "Le caractère « " + std::string(character) +
@@ -226,6 +229,15 @@ bool Terminal::handle(std::string_view line) {
     if (content.empty()) {
         // An empty line would press Enter on nothing and repeat the last '=': the terminal lets
         // it pass, as a shell does.
+        return true;
+    }
+    // Garbage (bytes that are no UTF-8, control characters) is refused whole, before a command
+    // could echo it back in a message; tabs separate a command's words.
+    std::string checked(content);
+    std::replace(checked.begin(), checked.end(), '\t', ' ');
+    if (const Converted converted = toWindowText(checked); !converted.refusal.empty()) {
+        print(converted.refusal);
+        std::fflush(output_);
         return true;
     }
     if (content.front() == ':') {
@@ -475,6 +487,33 @@ void Terminal::ringIfBeeped() {
     if (beeps_ > 0 && options_.bell) std::fputc('\a', output_);
 }
 
+// The longest line the terminal takes, in bytes: a terminal's own line editing stops at 4095
+// characters, and each character typed into the window costs a look at the whole line, so a
+// line piped in much longer would take long to type.
+constexpr std::size_t LongestLine = 4096;
+
+enum class LineRead { Line, TooLong, End };
+
+// One line without its line feed; the last line counts even without one. A line too long is
+// read to its end but not kept, so that no input can fill the memory.
+LineRead readLine(std::istream& input, std::string& line) {
+    line.clear();
+    bool tooLong = false;
+    bool any = false;
+    char ch = 0;
+    while (input.get(ch)) {
+        any = true;
+        if (ch == '\n') break;
+        if (line.size() < LongestLine) {
+            line += ch;
+        } else {
+            tooLong = true;
+        }
+    }
+    if (!any) return LineRead::End;
+    return tooLong ? LineRead::TooLong : LineRead::Line;
+}
+
 }  // namespace
 
 int runTerminal(std::istream& input, std::FILE* output, TerminalOptions options) {
@@ -486,7 +525,16 @@ int runTerminal(std::istream& input, std::FILE* output, TerminalOptions options)
             std::fputs("> ", output);
             std::fflush(output);
         }
-        if (!std::getline(input, line)) break;
+        const LineRead read = readLine(input, line);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong) {
+            const std::string message = "Ligne trop longue : plus de " +
+                                        integerText(static_cast<long long>(LongestLine)) +
+                                        " octets. Elle est ignorée.\n";
+            std::fwrite(message.data(), 1, message.size(), output);
+            std::fflush(output);
+            continue;
+        }
         if (!terminal.handle(line)) return 0;
     }
     // After Ctrl+D the shell's prompt would otherwise follow ours on the same line.

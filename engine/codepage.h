@@ -2,18 +2,33 @@
 // the window, the terminal, scripts and JSON, and the tables written in UTF-8 source.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace abaquin {
 
-// Every byte maps to a character (the five bytes Windows-1252 leaves undefined map to the C1
-// control of the same number), so this never fails.
+// A character the user typed that Windows-1252 cannot write (a CJK character, an emoji) travels
+// as this byte, which Windows-1252 leaves undefined, followed by the character's own UTF-8
+// bytes: the "kept form". No character class holds the mark, so the engine refuses the character
+// wherever it tests it, and converting the text back to UTF-8 shows the character itself.
+inline constexpr char UnwritableMark = '\x81';
+
+// Every byte maps to a character (the bytes Windows-1252 leaves undefined map to the C1 control
+// of the same number), and a kept form gives back its character, so this never fails.
 std::string cp1252ToUtf8(std::string_view bytes);
 
-// nullopt when the text holds a character Windows-1252 cannot write, or is not valid UTF-8.
+// nullopt when the text is not valid UTF-8. A character Windows-1252 cannot write becomes its
+// kept form.
 std::optional<std::string> utf8ToCp1252(std::string_view utf8);
+
+// The length of the kept form that starts at `at` (the mark and the UTF-8 bytes after it), 0
+// when none starts there.
+std::size_t keptFormLength(std::string_view text, std::size_t at);
+
+// The length of the kept form that ends `text`, 0 when the text ends otherwise.
+std::size_t keptFormAtEnd(std::string_view text);
 
 // For texts of the program's own tables, known to be writable: fails loudly otherwise.
 std::string cp1252(std::string_view utf8);

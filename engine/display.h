@@ -53,6 +53,8 @@ class Display {
     virtual void askYesNo(const std::string& text, std::function<void(bool yes)> answered) = 0;
     // Closes the window for good; the program ends once the event that asked for it returns.
     virtual void closeWindow() = 0;
+    // Opens the about box; the window takes no other input until it is closed.
+    virtual void openAboutBox() = 0;
     // Hands a request to the help viewer; true when the viewer showed something.
     virtual bool htmlHelp(const HelpRequest& request) = 0;
 

@@ -32,8 +32,10 @@ void enterDigit(EngineState& state, char ch, bool show) {
     state.currentToken.text += ch;
     state.expressionText += ch;
     state.keyHistory += ch;
-    showExpression(state, state.expressionText);
+    // A replayed line (show false) is shown once its replay ends; showing it after each digit
+    // would copy the whole record once per character typed.
     if (show) {
+        showExpression(state, state.expressionText);
         showStatus(state, message(state.inputState == InputState::Keyboard ? 110 : 109));
     }
 }

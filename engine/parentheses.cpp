@@ -1,6 +1,5 @@
 #include "engine/parentheses.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -69,11 +68,7 @@ std::string sexagesimalText(double value) {
 // The group's value as the operand text of the outer level; the next operator reads it back with
 // parseNumber, so the text has to read as this value in the current base and mode.
 std::string groupValueText(const EngineState& state, double value) {
-    if (!std::isfinite(value)) {
-        char buffer[16];
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-        return std::string(buffer, written.ptr);
-    }
+    if (!std::isfinite(value)) return nonFiniteText(value);
     if (state.isMode(ModeSexagesimal)) return sexagesimalText(value);
     if (state.base != 10) return formatInBase(value, state.base);
     return decimalText(value);

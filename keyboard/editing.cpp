@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "engine/display.h"
 #include "engine/messages.h"
@@ -68,6 +69,7 @@ std::string textWithoutPoint(double value) {
 
 // The operand as the next operator will read it back: the value in the current base and mode.
 std::string operandText(const EngineState& state, double value) {
+    if (!std::isfinite(value)) return nonFiniteText(value);
     if (state.base != 10) {
         // A decimal text would be read as digits of the base; formatInBase's blank is dropped.
         std::string text = formatInBase(value, state.base);

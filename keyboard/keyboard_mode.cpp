@@ -4,11 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "engine/codepage.h"
 #include "engine/display.h"
 #include "engine/messages.h"
 #include "engine/number_entry.h"
 #include "engine/operator_entry.h"
 #include "engine/parentheses.h"
+#include "numbers/formatting.h"
 
 namespace abaquin {
 namespace {
@@ -33,7 +35,12 @@ bool operatorPending(const EngineState& state) {
 // Finishes pending keypad keys as '=' would, so that the typed line, which starts after the
 // resulting mark, does not enter them a second time.
 void completeKeypadKeys(EngineState& state) {
-    if (operatorPending(state)) enterOperator(state, '=', true);
+    if (!operatorPending(state)) return;
+    enterOperator(state, '=', true);
+    // A notice (a factorial beyond 23) stops '=' before it writes the result and before it
+    // reports a group left open, so the keys stay pending; the second '=' a user would press
+    // then finishes them. '=' clears the key history only once it has finished.
+    if (!state.keyHistory.empty()) enterOperator(state, '=', true);
 }
 
 // One parenthesis level of the typed line while it is bracketed: its context and, for each group
@@ -124,6 +131,13 @@ TypedLine readTypedLine(EngineState& state) {
 void onExpressionTyped(EngineState& state) {
     const std::string lastLine = state.display.readLastExpressionLine();
     if (lastLine.empty()) return;
+    if (const std::size_t kept = keptFormAtEnd(lastLine)) {
+        // A character Windows-1252 cannot write is several bytes here: the refusal quotes them
+        // all, so that the status line shows the character itself.
+        showStatus(state, "'" + lastLine.substr(lastLine.size() - kept) + "'" + message(141));
+        beep(state);
+        return;
+    }
     const char c = lastLine.back();
 
     int refusal = 0;
@@ -172,6 +186,12 @@ void onEnterKey(EngineState& state) {
 }
 
 bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
+    if (typedLine.size() > LongestEvaluatedLine) {
+        // Refused before anything is entered: the calculation and the field stay as they were.
+        showStatus(state, message(164) + integerText(static_cast<long long>(LongestEvaluatedLine)));
+        beep(state);
+        return false;
+    }
     // A line whose replay stops half-way would leave its first part entered in the engine and
     // written in the field, where the next typed line reads it again: it would count twice.
     // So a stopped line is taken back whole, and the field keeps what was typed before the

@@ -2,6 +2,7 @@
 // character, grouped by operator precedence and replayed through the keypad's entry operations.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/engine_state.h"
@@ -19,9 +20,15 @@ struct TypedLine {
 };
 TypedLine readTypedLine(EngineState& state);
 
+// The longest typed line that is evaluated. Bracketing and replaying a line take time and
+// memory that grow with it, faster than linearly for some lines; a longer one (a pasted file, say)
+// is refused with a status message and leaves everything as it was.
+inline constexpr std::size_t LongestEvaluatedLine = std::size_t{1} << 20;
+
 // Brackets a typed line and replays it through the entry operations. False when the replay met a
 // character it cannot enter: the line is then taken back whole, and the field keeps what was
-// typed before that character.
+// typed before that character. False too, with nothing entered, for a line longer than
+// LongestEvaluatedLine.
 bool evaluateTypedLine(EngineState& state, const std::string& line);
 
 // The bracketing state of one parenthesis level of the typed line.

@@ -61,6 +61,8 @@ Step logarithm(double a, double value) {
 }
 
 Step factorial(double a) {
+    // No comparison holds for a NaN, so the loop would not run and call it 1.
+    if (std::isnan(a)) return classified(a);
     double f = 1.0;
     // k stays small: f is infinite from 171! on, which ends the loop long before k could overflow.
     for (int k = 2; static_cast<double>(k) <= a && f != Infinity; ++k)
@@ -139,6 +141,8 @@ double toRadians(EngineState& state, double angle) {
 }
 
 double fromRadians(EngineState& state, double radians) {
+    // A NaN (the arc tangent of one) has no digits to round; its display text would read as 0.
+    if (std::isnan(radians)) return radians;
     return readDecimal(fromBaseUnit(state, *state.angleUnit, radians));
 }
 

@@ -76,11 +76,6 @@ std::string wholeDigits(double whole) {
     return std::string(buffer, written.ptr);
 }
 
-std::string nonFiniteText(double v) {
-    if (std::isnan(v)) return "nan";
-    return v < 0 ? "-inf" : "inf";
-}
-
 std::string fixedForm(const EngineState& state, double v, int decimals) {
     if (!std::isfinite(v)) return nonFiniteText(v);
     const Expansion expansion = expand(std::fabs(v));
@@ -152,7 +147,8 @@ std::string sixtiethsDigits(double whole) {
 
 std::string sexagesimalForm(const EngineState& state, double v) {
     const std::string sign = v < 0 ? "-" : " ";
-    if (!std::isfinite(v)) return std::isnan(v) ? " nan" : sign + "inf";
+    // The blank a positive value gets here goes before the word too.
+    if (!std::isfinite(v)) return (v < 0 ? "" : " ") + nonFiniteText(v);
     double x = std::fabs(v);
     const double seconds = std::floor(x);
     std::string piece = sixtiethsDigits(seconds);
@@ -196,6 +192,11 @@ std::vector<std::uint32_t> limbsOf(double whole) {
 
 }  // namespace
 
+std::string nonFiniteText(double v) {
+    if (std::isnan(v)) return std::string(UndefinedWord);
+    return v < 0 ? "-" + std::string(InfinityWord) : std::string(InfinityWord);
+}
+
 std::string integerText(long long value) {
     char digits[24];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
@@ -233,7 +234,8 @@ std::string formatNumber(const EngineState& state, double v) {
 
 std::string formatInBase(double v, int radix) {
     const std::string sign = v < 0 ? "-" : " ";
-    if (!std::isfinite(v)) return std::isnan(v) ? " nan" : sign + "inf";
+    // The blank a positive value gets here goes before the word too.
+    if (!std::isfinite(v)) return (v < 0 ? "" : " ") + nonFiniteText(v);
     const auto divisor = static_cast<std::uint32_t>(std::clamp(radix, 2, 16));
     std::vector<std::uint32_t> limbs = limbsOf(std::trunc(std::fabs(v)));
     std::string digits;

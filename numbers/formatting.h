@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/engine_state.h"
 
@@ -16,6 +17,17 @@ struct DecimalDigits {
     int exponent = 0;
 };
 DecimalDigits decimalDigits(double magnitude, int count);
+
+// How infinities and NaN are written: as words a French reader understands, never "inf" or
+// "nan". A NaN has no sign worth showing, so it is never written with '-'. parseNumber reads the
+// words back as the values they name.
+inline constexpr std::string_view InfinityWord = "infini";
+inline constexpr std::string_view UndefinedWord =
+    "ind\xE9"
+    "fini";
+
+// "infini", "-infini" or "indéfini" for a value that is not finite.
+std::string nonFiniteText(double v);
 
 // A whole number in decimal digits, without the locale.
 std::string integerText(long long value);

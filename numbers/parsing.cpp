@@ -8,6 +8,8 @@
 #include <numbers>
 #include <optional>
 
+#include "numbers/formatting.h"
+
 namespace abaquin {
 
 namespace {
@@ -92,6 +94,20 @@ std::optional<double> sexagesimalWrittenReading(std::string_view text) {
     return sign * total;
 }
 
+// The words formatNumber writes for infinities and NaN, after the blank or '-' its forms put in
+// front, so that a recalled memory or a group's value that overflowed keeps its value.
+std::optional<double> nonFiniteReading(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == ' ' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    if (text == InfinityWord) return negative ? -Infinity : Infinity;
+    if (text == UndefinedWord) return std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
+}
+
 double sexagesimalPointReading(std::string text) {
     if (text.find('.') == std::string::npos) return decimalReading(text);
     double sign = 1;
@@ -139,20 +155,23 @@ double sexagesimalLetterReading(std::string text) {
     return sign * total;
 }
 
-// Digits weighted by powers of the radix, read from the right. The total is summed in a double,
-// exact up to 2^53 and correctly scaled beyond, so any text whose weights stay finite reads as
-// its value; a text too long for a double reads as 0 with an Overflow, as callers expect.
+// Digits weighted by powers of the radix, read from the right; a text beyond the largest double
+// reads as 0 with an Overflow, as callers expect. The sum is kept in a long double: its wider
+// mantissa holds the rounding of some six hundred terms below half a unit of a double, so the
+// digits that formatInBase writes for any double, the largest included, read back as that
+// double instead of rounding past it. Characters worth 0 need no weight: the blank or '-' in
+// front of the largest values stands where a double's weight would already be infinite.
 double baseReading(EngineState& state, const std::string& text, int radix) {
     if (text.empty()) return 0;
     const double sign = text.front() == '-' ? -1 : 1;
-    double total = 0;
+    // Halfway between the largest double and the next power of two: from here on a total
+    // rounds to infinity.
+    const long double beyondLargest =
+        static_cast<long double>(std::numeric_limits<double>::max()) +
+        std::ldexp(1.0L, std::numeric_limits<double>::max_exponent - 54);
+    long double total = 0;
     const std::size_t length = text.size();
     for (std::size_t k = 0; k < length; ++k) {
-        const double weight = std::pow(static_cast<double>(radix), static_cast<double>(k));
-        if (std::isinf(weight)) {
-            state.errorCode = ErrorCode::Overflow;
-            return 0;
-        }
         const char ch = text[length - 1 - k];
         int digit = 0;
         if (isDigit(ch)) {
@@ -160,13 +179,14 @@ double baseReading(EngineState& state, const std::string& text, int radix) {
         } else if (radix > 10 && ch >= 'A' && ch <= 'F') {
             digit = ch - 'A' + 10;
         }
-        total += digit * weight;
+        if (digit == 0) continue;
+        total += digit * std::pow(static_cast<long double>(radix), static_cast<long double>(k));
+        if (total >= beyondLargest) {
+            state.errorCode = ErrorCode::Overflow;
+            return 0;
+        }
     }
-    if (std::isinf(total)) {
-        state.errorCode = ErrorCode::Overflow;
-        return 0;
-    }
-    return sign * total;
+    return sign * static_cast<double>(total);
 }
 
 }  // namespace
@@ -235,6 +255,7 @@ double parseNumber(EngineState& state, std::string text, int radix) {
     state.errorCode = ErrorCode::None;
     if (text == state.piText) return std::numbers::pi;
     if (text == state.eConstantText) return std::numbers::e;
+    if (const std::optional<double> word = nonFiniteReading(text)) return *word;
     if (state.isMode(ModeSexagesimal)) {
         if (const std::optional<double> written = sexagesimalWrittenReading(text)) return *written;
         return state.inputState == InputState::Buttons ? sexagesimalPointReading(std::move(text))

@@ -10,7 +10,7 @@
 namespace abaquin {
 
 // Reads an operand text in `radix`. Sets errorCode to None, or to Overflow when a base
-// reading's weight overflows (the value read is then 0).
+// reading goes beyond the largest double (the value read is then 0).
 double parseNumber(EngineState& state, std::string text, int radix);
 
 // The leading decimal number of a text: optional blanks, sign, digits, point, digits, exponent.

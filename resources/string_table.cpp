@@ -44,6 +44,8 @@ std::span<const StringTableRow> stringTable() {
         // Refusals of typed settings that the calculator cannot work with.
         {161, ": base invalide. La base doit être entre 2 et 16."},
         {162, ": nombre de décimales invalide. Il doit être entre 0 et 9."},
+        {163, ": taux invalide. Il est trop grand pour être calculé."},
+        {164, "Ligne trop longue pour être calculée. Nombre maximal de caractères : "},
         {57345, "Pour l'Aide, taper F1 cliquer à droite"},
     };
     return rows;

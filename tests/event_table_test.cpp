@@ -1,4 +1,5 @@
 #include "ui/event_table.h"
+#include "ui/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,20 @@ TEST(EventTable, WindowEventsMatchAnyControlAndUnlistedEventsDoNothing) {
     EXPECT_FALSE(raiseEvent(calculator.state(), Event{EventKind::Click, 9999, {}}));
     EXPECT_TRUE(raiseEvent(calculator.state(), Event{EventKind::Click, ExitButton, {}}));
     EXPECT_TRUE(calculator.window().question().has_value());
+}
+
+TEST(EventTable, OnlyTheAboutCommandOfTheWindowMenuOpensTheAboutBox) {
+    const struct {
+        int command;
+        int opened;
+    } cases[] = {{AboutCommand, 1}, {AboutCommand | 0x5, 1}, {0xF060, 0}, {32, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        HeadlessCalculator calculator;
+        Event command{EventKind::SystemCommand, WindowControl, {}};
+        command.command = c.command;
+        EXPECT_TRUE(raiseEvent(calculator.state(), command));
+        EXPECT_EQ(calculator.window().aboutBoxesOpened(), c.opened) << c.command;
+    }
 }
 
 }  // namespace

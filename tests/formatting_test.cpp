@@ -17,6 +17,7 @@ namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+const std::string Undefined = cp1252("indéfini");
 
 struct Case {
     const char* name;
@@ -57,9 +58,9 @@ TEST_F(FormattingTest, FixedFormRoundsTheSeventeenDigitExpansionAndGroups) {
         {"zero", 0.0, "0.00"},
         {"negative zero is not negative", -0.0, "0.00"},
         {"smallest subnormal", 5e-324, "0.00"},
-        {"infinity", Infinity, "inf"},
-        {"minus infinity", -Infinity, "-inf"},
-        {"not a number", NaN, "nan"},
+        {"infinity", Infinity, "infini"},
+        {"minus infinity", -Infinity, "-infini"},
+        {"not a number, never signed", -NaN, Undefined},
     });
 }
 
@@ -127,9 +128,9 @@ TEST_F(FormattingTest, ScientificFormHasFifteenSignificantDigits) {
         {"negative small", -2.5e-7, "-2.5e-007"},
         {"three-digit exponent", 1e308, "1.e+308"},
         {"smallest subnormal", 5e-324, "4.94065645841247e-324"},
-        {"infinity", Infinity, "inf"},
-        {"minus infinity", -Infinity, "-inf"},
-        {"not a number", NaN, "nan"},
+        {"infinity", Infinity, "infini"},
+        {"minus infinity", -Infinity, "-infini"},
+        {"not a number, never signed", -NaN, Undefined},
     });
 }
 
@@ -153,9 +154,9 @@ TEST_F(FormattingTest, SexagesimalFormWritesHoursMinutesSeconds) {
         {"fraction that rounds to nothing", 7.0001, " 7s"},
         {"fraction never rounds up to a whole second", 59.9996, " 59.999s"},
         {"huge values stay exact in their fields", 1e20, " 27777777777777780" + h + "12mn 40s"},
-        {"infinity", Infinity, " inf"},
-        {"minus infinity", -Infinity, "-inf"},
-        {"not a number", NaN, " nan"},
+        {"infinity", Infinity, " infini"},
+        {"minus infinity", -Infinity, "-infini"},
+        {"not a number", NaN, " " + Undefined},
     });
 }
 
@@ -207,9 +208,9 @@ TEST(FormatInBase, WritesTheTruncatedIntegerPart) {
         {"1e308 in hexadecimal", 1e308, 16, " 8E679C2F5E45" + std::string(244, '0')},
         {"radix below 2 is held at 2", 5, 1, " 101"},
         {"radix above 16 is held at 16", 255, 20, " FF"},
-        {"infinity", Infinity, 16, " inf"},
-        {"minus infinity", -Infinity, 2, "-inf"},
-        {"not a number", NaN, 8, " nan"},
+        {"infinity", Infinity, 16, " infini"},
+        {"minus infinity", -Infinity, 2, "-infini"},
+        {"not a number", NaN, 8, " " + Undefined},
     };
     for (const BaseCase& c : cases) {
         EXPECT_EQ(formatInBase(c.value, c.radix), c.expected) << c.name;

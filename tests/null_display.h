@@ -20,6 +20,7 @@ class NullDisplay : public Display {
     void askYesNo(const std::string&, std::function<void(bool)>) override {}
     void closeWindow() override {}
     bool htmlHelp(const HelpRequest&) override { return false; }
+    void openAboutBox() override {}
     std::string readLastExpressionLine() override { return {}; }
     int expressionFieldLength() override { return 0; }
     void writeExpressionField(const std::string&) override {}

@@ -106,6 +106,19 @@ TEST_F(ParsingTest, BaseReadingWeighsDigitsFromTheRight) {
     expectAll({{"letters are not digits up to radix 10", "1A", 8}}, 8);
 }
 
+// The digits of the largest double fill all of its range: the blank or '-' in front stands where a
+// weight would be infinite, and hundreds of rounded terms must not add up past it.
+TEST_F(ParsingTest, BaseFormsOfTheLargestDoubleReadBack) {
+    const double largest = std::numeric_limits<double>::max();
+    for (int radix = 2; radix <= 16; ++radix) {
+        if (radix == 10) continue;
+        for (const double value : {largest, -largest}) {
+            EXPECT_EQ(parseNumber(state, formatInBase(value, radix), radix), value) << radix;
+            EXPECT_EQ(state.errorCode, ErrorCode::None) << radix;
+        }
+    }
+}
+
 TEST_F(ParsingTest, BaseReadingTooLongForADoubleOverflows) {
     struct OverflowCase {
         const char* name;

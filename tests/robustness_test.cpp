@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "fuzz/invariants.h"
 #include "ui/controls.h"
 #include "ui/headless_window.h"
 
@@ -67,19 +68,8 @@ class RandomSession {
         }
     }
 
-    void expectUsableState() {
-        const EngineState& state = calculator_.state();
-        ASSERT_GE(state.base, 2);
-        ASSERT_LE(state.base, 16);
-        ASSERT_EQ(state.validDigits, HexDigits.substr(0, static_cast<std::size_t>(state.base)));
-        ASSERT_GE(state.decimals, 0);
-        ASSERT_LE(state.decimals, 9);
-        ASSERT_LE(std::count(state.operatorCodes.begin(), state.operatorCodes.end(), 's'), 1);
-        if (state.base != 10) {
-            ASSERT_EQ(state.modeText, ModeNormal);
-        }
-        ASSERT_EQ(state.angleUnit, &findUnit(state, state.angleUnit->name));
-    }
+    // The settings, Tokens, key history and fields agree with each other (fuzz/invariants.h).
+    void expectUsableState() { ASSERT_EQ(checkInvariants(calculator_), ""); }
 
   private:
     std::size_t pick(std::size_t count) {

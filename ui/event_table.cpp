@@ -56,6 +56,10 @@ void requestExit(EngineState& state, char, const Event&) {
     onCancel(state);
 }
 
+void runSystemCommand(EngineState& state, char, const Event& event) {
+    OnSysCommand(state, event.command);
+}
+
 void requestHelp(EngineState& state, char, const Event& event) {
     onHelpInfo(state, event.control);
 }
@@ -83,6 +87,7 @@ void runWithText(EngineState& state, char, const Event& event) {
 constexpr EventRow Rows[] = {
     // The window.
     {E::ExitRequest, AnyControl, 0, requestExit},
+    {E::SystemCommand, AnyControl, 0, runSystemCommand},
     // F1 and the context menu: the help requests.
     {E::Help, AnyControl, 0, requestHelp},
     {E::ContextMenu, AnyControl, 0, requestContextMenu},

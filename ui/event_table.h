@@ -22,6 +22,7 @@ enum class EventKind {
     ExitRequest,       // Esc, the close box, Alt+F4
     Help,              // the F1 key
     ContextMenu,       // a right click, or the context-menu key
+    SystemCommand,     // an item of the window menu
 };
 
 struct Event {
@@ -32,6 +33,8 @@ struct Event {
     // Windows-1252. TextChanged: the whole new edit text; SelectionChanged: the text of the
     // selected item. Empty for the other kinds.
     std::string text;
+    // SystemCommand: the menu item's command number.
+    int command = 0;
 };
 
 // `key` is the row's key character or operator code, 0 where the operation needs none.

@@ -107,13 +107,30 @@ EventError HeadlessWindow::focus(int control) {
 
 EventError HeadlessWindow::type(std::string_view text) {
     if (EventError refused = refuseTypedText(text)) return refused;
-    for (char ch : text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
         // Each character is one keystroke: what it runs may move the focus, close the window or
-        // open the question before the next one arrives.
+        // open the question before the next one arrives. A character Windows-1252 cannot write
+        // comes in its kept form, several bytes for one key.
         if (EventError refused = refuseWhileModal()) return refused;
         if (EventError refused = refuseTypingInto(focused_)) return refused;
-        typeCharacter(ch);
+        const std::size_t length = std::max<std::size_t>(1, keptFormLength(text, at));
+        typeCharacter(text.substr(at, length));
+        at += length;
     }
+    return std::nullopt;
+}
+
+EventError HeadlessWindow::paste(std::string_view text) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    if (EventError refused = refuseTypingInto(focused_)) return refused;
+    TextField& field = fieldOf(focused_);
+    const std::size_t from = std::min({field.anchor, field.caret, field.text.size()});
+    const std::size_t to = std::min(std::max(field.anchor, field.caret), field.text.size());
+    // The whole text arrives at once, as one change of the field.
+    field.text.replace(from, to - from, text);
+    field.anchor = field.caret = from + text.size();
+    if (!text.empty() || from != to) raise(EventKind::TextChanged, focused_, field.text);
     return std::nullopt;
 }
 
@@ -202,26 +219,34 @@ void HeadlessWindow::moveFocus(int control, bool byTab) {
     raise(EventKind::FocusGained, control);
 }
 
-void HeadlessWindow::typeCharacter(char ch) {
+void HeadlessWindow::typeCharacter(std::string_view keystroke) {
     TextField& field = fieldOf(focused_);
-    const std::string before = field.text;
     std::size_t from = std::min({field.anchor, field.caret, field.text.size()});
     const std::size_t to = std::min(std::max(field.anchor, field.caret), field.text.size());
-    if (ch == '\b') {
+    bool changed = from != to;
+    if (keystroke == "\b") {
         if (from == to && from > 0) {
-            // A line break is one character to the user.
-            const bool lineBreak = from >= 2 && field.text.compare(from - 2, 2, "\r\n") == 0;
-            from -= lineBreak ? 2 : 1;
+            // A line break is one character to the user, and so is a kept form.
+            const std::string_view before = std::string_view(field.text).substr(0, from);
+            const bool lineBreak = before.ends_with("\r\n");
+            from -= lineBreak ? 2 : std::max<std::size_t>(1, keptFormAtEnd(before));
+            changed = true;
         }
         field.text.erase(from, to - from);
         field.anchor = field.caret = from;
     } else {
         const Control* target = findControl(focused_);
-        const char typed = target != nullptr && target->uppercase ? toCapital(ch) : ch;
-        field.text.replace(from, to - from, 1, typed);
-        field.anchor = field.caret = from + 1;
+        std::string typed(keystroke);
+        if (typed.size() == 1 && target != nullptr && target->uppercase) {
+            typed[0] = toCapital(typed[0]);
+        }
+        // Every typed character is a change, even one that replaces a selection of itself: the
+        // field reports each edit the user makes.
+        changed = true;
+        field.text.replace(from, to - from, typed);
+        field.anchor = field.caret = from + typed.size();
     }
-    if (field.text != before) raise(EventKind::TextChanged, focused_, field.text);
+    if (changed) raise(EventKind::TextChanged, focused_, field.text);
 }
 
 void HeadlessWindow::raise(EventKind kind, int control, std::string text) {

@@ -39,6 +39,9 @@ class HeadlessWindow : public Display {
     void beep() override;
     void askYesNo(const std::string& text, std::function<void(bool yes)> answered) override;
     void closeWindow() override;
+    // Counts the about boxes opened; with no window to show, each closes at once.
+    void openAboutBox() override { ++aboutBoxes_; }
+    int aboutBoxesOpened() const { return aboutBoxes_; }
     // Records the request; there is no viewer, so nothing is shown.
     bool htmlHelp(const HelpRequest& request) override;
     std::string readLastExpressionLine() override;
@@ -51,6 +54,9 @@ class HeadlessWindow : public Display {
     EventError click(int control);
     EventError focus(int control);           // as by the Tab key
     EventError type(std::string_view text);  // one character at a time; 0x08 is backspace
+    // The text arrives in the focused field at once, replacing the selection, as a paste does:
+    // one change of the field, so only its last character is tested.
+    EventError paste(std::string_view text);
     EventError pressKey(Key key);
     EventError select(int selector, std::string_view item);
     EventError rightClick(int control);  // WindowControl for the background
@@ -77,7 +83,7 @@ class HeadlessWindow : public Display {
   private:
     EventError refuseWhileModal() const;
     void moveFocus(int control, bool byTab);
-    void typeCharacter(char ch);
+    void typeCharacter(std::string_view keystroke);
     void raise(EventKind kind, int control, std::string text = {});
     TextField& fieldOf(int control);
 
@@ -86,6 +92,7 @@ class HeadlessWindow : public Display {
     std::map<int, TextField> fields_;
     int focused_ = 2;  // the "Exit" button, first in the tab order
     int beeps_ = 0;
+    int aboutBoxes_ = 0;
     std::optional<std::string> question_;
     std::function<void(bool)> answered_;
     bool closed_ = false;

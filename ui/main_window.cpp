@@ -13,6 +13,11 @@ void setUpMainWindow(EngineState& state) {
     clearAll(state);
 }
 
+void OnSysCommand(EngineState& state, int command) {
+    // The four lowest bits of a menu command are the platform's own.
+    if ((command & ~0xF) == AboutCommand) state.display.openAboutBox();
+}
+
 void onCancel(EngineState& state) {
     state.display.askYesNo(message(155), [&state](bool yes) {
         if (!yes) return;

@@ -9,6 +9,13 @@ namespace abaquin {
 // Display to the state.
 void setUpMainWindow(EngineState& state);
 
+// The command of both items the window adds to its window menu: they open the about box.
+inline constexpr int AboutCommand = 16;
+
+// A command of the window menu. The frame's own commands (move, reduce, close) are the window
+// manager's; the about command opens the about box.
+void OnSysCommand(EngineState& state, int command);
+
 // The exit request (the "Exit" button, Esc, the close box): asks whether to leave; on yes the
 // calculation is dropped and the window closes.
 void onCancel(EngineState& state);

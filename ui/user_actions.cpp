@@ -113,9 +113,18 @@ EventError refuseSelect(int selector, std::string_view item) {
 }
 
 EventError refuseTypedText(std::string_view text) {
-    for (char ch : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (const std::size_t kept = keptFormLength(text, at); kept > 0) {
+            at += kept - 1;
+            continue;
+        }
+        const char ch = text[at];
         const auto byte = static_cast<unsigned char>(ch);
-        if ((byte < 0x20 && ch != '\b') || byte == 0x7F) {
+        // Control characters other than backspace, and the bytes the code page leaves undefined,
+        // which stand for control characters too: no keyboard types them.
+        const bool undefined =
+            byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+        if ((byte < 0x20 && ch != '\b') || byte == 0x7F || undefined) {
             return "the character " + hexByte(ch) + " cannot be typed into a field";
         }
     }

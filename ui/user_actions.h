@@ -31,7 +31,8 @@ EventError refuseClick(int control);
 EventError refuseFocus(int control);
 EventError refuseRightClick(int control);  // WindowControl for the background
 EventError refuseSelect(int selector, std::string_view item);
-// Characters that are no keystroke into a field (controls other than backspace 0x08).
+// Characters that are no keystroke into a field: controls other than backspace 0x08, and the
+// bytes Windows-1252 leaves undefined where they do not start a kept form.
 EventError refuseTypedText(std::string_view text);
 // Typing while `focused` has the focus.
 EventError refuseTypingInto(int focused);

@@ -1,5 +1,7 @@
 #include "units/rate_selector.h"
 
+#include <cmath>
+
 #include "engine/display.h"
 #include "engine/messages.h"
 #include "numbers/parsing.h"
@@ -8,8 +10,18 @@ namespace abaquin {
 namespace {
 
 void setRate(EngineState& state, const std::string& text) {
+    const double rate = decimalReading(text);
+    if (!std::isfinite(rate)) {
+        // A rate beyond the largest double (1e999) would turn every tax and financial result
+        // into an infinity or no number at all: it is refused, and the selector goes back to the
+        // rate in force, as the base selector does.
+        showStatus(state, "'" + text + "'" + message(163));
+        beep(state);
+        setSelectorText(state, RateSelector, state.rateText);
+        return;
+    }
     state.rateText = text;
-    state.taxRate = decimalReading(text);
+    state.taxRate = rate;
     showStatus(state, message(143) + state.rateText + "%");
 }
 

@@ -13,7 +13,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QWheelEvent>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -191,6 +193,16 @@ TEST_F(WindowTest, F1ShowsThePopupOfTheFocusedControl) {
     EXPECT_FALSE(popupTextOf(100).isEmpty());
 }
 
+TEST_F(WindowTest, APopupClosesAtTheNextKey) {
+    window.control(1000)->setFocus();
+    sendKey(QApplication::focusWidget(), Qt::Key_F1);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    sendKey(popup, Qt::Key_Escape);
+    EXPECT_TRUE(window.helpViewer().popupShown().isEmpty());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 TEST_F(WindowTest, ARightClickOffersOneItemThatShowsThePopup) {
     rightClick(window.control(RightUnitList), QPoint(3, 3));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -228,6 +240,44 @@ TEST_F(WindowTest, AideAndTheLabelsOpenTheirPagesInTheViewer) {
         EXPECT_EQ(window.helpViewer().pageShown(), c.page) << c.control;
     }
     EXPECT_FALSE(window.closed());
+}
+
+TEST_F(WindowTest, TheMainPageLinksToThePopupTextsAsAPage) {
+    WidgetScript script(window);
+    ASSERT_EQ(script.click(HelpButton), std::nullopt);
+    auto* browser = window.helpViewer().findChild<QTextBrowser*>();
+    if (browser == nullptr) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* found = top->findChild<QTextBrowser*>()) browser = found;
+        }
+    }
+    ASSERT_NE(browser, nullptr);
+    Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("TabulonHelp.txt#topic-52")));
+    EXPECT_EQ(window.helpViewer().pageShown(),
+              QString::fromLatin1(PopupTextsLocation) + QStringLiteral("#topic-52"));
+    EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral(".topic")));
+}
+
+TEST_F(WindowTest, TheWheelPicksNothingInAListWithoutTheFocus) {
+    auto* rates = control<QComboBox>(RateSelector);
+    const QString before = rates->currentText();
+    const QPointF centre = QRectF(rates->rect()).center();
+    QWheelEvent wheel(centre, rates->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(rates, &wheel);
+    EXPECT_EQ(rates->currentText(), before);
+    EXPECT_EQ(window.focusedControl(), ExitButton);
+}
+
+TEST_F(WindowTest, UndoInTheExpressionFieldCannotTakeBackTheEnginesText) {
+    WidgetScript script(window);
+    ASSERT_EQ(script.click(1004), std::nullopt);
+    ASSERT_EQ(script.click(1013), std::nullopt);
+    ASSERT_EQ(script.focus(ExpressionField), std::nullopt);
+    const std::string before = window.expressionFieldText();
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(window.control(ExpressionField), &undo);
+    EXPECT_EQ(window.expressionFieldText(), before);
 }
 
 TEST_F(WindowTest, EveryBitmapButtonHasItsPicturesAndAMissingOneIsAFailure) {

@@ -1,12 +1,21 @@
 #include "ui/qt/bitmap_button.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QPainter>
 
 namespace abaquin {
 
 QString picturePath(const QString& name) {
     return QStringLiteral(":/pictures/") + name + QStringLiteral(".png");
+}
+
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(picturePath(QStringLiteral("abaquin-%1").arg(size)), QSize(size, size));
+    }
+    return icon;
 }
 
 bool CBitmapButton::LoadBitmaps(const QString& normal, const QString& pressed,

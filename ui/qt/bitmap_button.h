@@ -2,6 +2,7 @@
 // down, and its face while it has the keyboard focus.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -31,5 +32,8 @@ class CBitmapButton : public QPushButton {
 
 // Where the picture of a resource name lives.
 QString picturePath(const QString& name);
+
+// Icon 128, in every size it is drawn in; each is read the first time it is shown.
+QIcon applicationIcon();
 
 }  // namespace abaquin

@@ -1,8 +1,10 @@
 #include "ui/qt/help_viewer.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
@@ -29,6 +31,16 @@ QString resourceOf(const std::string& location) {
 QString utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// A popup text. Like a menu, it closes at the next key or click, wherever the click falls.
+class HelpPopup : public QLabel {
+  public:
+    explicit HelpPopup(const QString& text) : QLabel(text, nullptr, Qt::Popup) {}
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override { close(); }
+    void keyPressEvent(QKeyEvent*) override { close(); }
+};
 
 }  // namespace
 
@@ -83,7 +95,7 @@ bool HelpViewer::showPopup(QWidget* window, std::optional<int> control) {
     if (window == nullptr) return false;
     closePopup();
     // A popup closes at the next click or key, wherever it falls, like a tooltip that stays.
-    auto* popup = new QLabel(popupText(control), nullptr, Qt::Popup);
+    auto* popup = new HelpPopup(popupText(control));
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setWordWrap(true);
     popup->setMargin(6);
@@ -124,7 +136,19 @@ bool HelpViewer::displayTopic(const std::string& location, int data) {
         viewer->setAttribute(Qt::WA_ShowWithoutActivating);
         viewer->setWindowTitle(QStringLiteral("Aide du Abaquin"));
         browser_ = new QTextBrowser(viewer);
-        browser_->setOpenLinks(true);
+        // The popup texts are a file of numbered topics, not a page: a link to them opens the
+        // page made from them.
+        browser_->setOpenLinks(false);
+        connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+            if (link.fileName() == QStringLiteral("TabulonHelp.txt")) {
+                const QString topic = link.fragment().remove(QStringLiteral("topic-"));
+                displayTopic(PopupTextsLocation, topic.toInt());
+            } else if (link.isRelative() || link.scheme() == QStringLiteral("qrc")) {
+                const QUrl base = browser_->source().isEmpty() ? QUrl(QStringLiteral("qrc:/help/"))
+                                                               : browser_->source();
+                browser_->setSource(base.resolved(link));
+            }
+        });
         auto* layout = new QVBoxLayout(viewer);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(browser_);

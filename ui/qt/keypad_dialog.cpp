@@ -19,6 +19,7 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "engine/codepage.h"
 #include "engine/messages.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
@@ -32,9 +33,6 @@
 
 namespace abaquin {
 namespace {
-
-// The system-menu command of the two items the window adds: both open the about box.
-constexpr int AboutCommand = 16;
 
 // The height of a closed list, in dialog units.
 constexpr int ClosedListHeight = 11;
@@ -65,8 +63,15 @@ class CapitalsValidator : public QValidator {
     }
 
   private:
+    // A character the code page cannot write stays as it is.
     static std::string capitals(std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(), toCapital);
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (const std::size_t kept = keptFormLength(text, at); kept > 0) {
+                at += kept - 1;
+            } else {
+                text[at] = toCapital(text[at]);
+            }
+        }
         return text;
     }
 };
@@ -121,7 +126,7 @@ CKeypadDlg::~CKeypadDlg() {
 }
 
 bool CKeypadDlg::OnInitDialog() {
-    setWindowIcon(QIcon(picturePath(QStringLiteral("abaquin-32"))));
+    setWindowIcon(applicationIcon());
     for (const BitmapRow& row : BitmapRows) {
         auto* button = static_cast<CBitmapButton*>(controls_.at(row.control));
         if (!button->LoadBitmaps(QString::fromLatin1(row.normal), QString::fromLatin1(row.pressed),
@@ -212,6 +217,9 @@ QWidget* CKeypadDlg::createControl(const Control& row) {
                 expressionField_ = new ExpressionEdit(this);
                 expressionField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                 expressionField_->setTabChangesFocus(true);
+                // The engine rewrites the field: an undo would take back its text, not the
+                // user's.
+                expressionField_->setUndoRedoEnabled(false);
                 connect(expressionField_, &QPlainTextEdit::textChanged, this,
                         [this] { onExpressionEdited(); });
                 return expressionField_;
@@ -251,16 +259,18 @@ QWidget* CKeypadDlg::createControl(const Control& row) {
                         raise(EventKind::TextChanged, number, fromQt(text));
                     });
             connect(list, &QComboBox::activated, this, [this, number, list](int index) {
+                // The picked item's text is selected, so typing replaces it.
+                list->lineEdit()->selectAll();
                 raise(EventKind::SelectionChanged, number, fromQt(list->itemText(index)));
             });
+            // The wheel picks items only in the list that has the focus.
+            list->installEventFilter(this);
             selectors_[number] = list;
             return list;
         }
         case ControlKind::Label: {
             auto* label = new QLabel(toQt(row.caption), this);
-            if (row.reportsClicks) {
-                label->installEventFilter(this);
-            } else {
+            if (!row.reportsClicks) {
                 // The title takes no clicks: they fall through to the window.
                 label->setAttribute(Qt::WA_TransparentForMouseEvents);
             }
@@ -280,8 +290,13 @@ void CKeypadDlg::createWindowMenu() {
     const std::string& about = message(101);
     if (!about.empty()) {
         windowMenu_->addSeparator();
-        windowMenu_->addAction(toQt(about), this, [this] { OnSysCommand(AboutCommand); });
-        windowMenu_->addAction(toQt(message(57345)), this, [this] { OnSysCommand(AboutCommand); });
+        for (const std::string& item : {about, message(57345)}) {
+            windowMenu_->addAction(toQt(item), this, [this] {
+                Event command{EventKind::SystemCommand, WindowControl, {}};
+                command.command = AboutCommand;
+                if (!closed_) raiseEvent(state_, command);
+            });
+        }
     }
 
     const DialogUnits units(font());
@@ -296,11 +311,9 @@ void CKeypadDlg::createWindowMenu() {
     });
 }
 
-void CKeypadDlg::OnSysCommand(int command) {
-    if ((command & ~0xF) == AboutCommand) {
-        CAboutDlg about(this);
-        about.exec();
-    }
+void CKeypadDlg::openAboutBox() {
+    CAboutDlg about(this);
+    about.exec();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,9 +343,18 @@ void CKeypadDlg::onFocusChanged(QWidget* now) {
     raise(EventKind::FocusGained, *target);
 }
 
+std::string CKeypadDlg::expressionFieldText() const {
+    // The raw text keeps every character as typed (toPlainText would turn a no-break space
+    // into a blank); its blocks are separated by the paragraph separator.
+    QString text = expressionField_->document()->toRawText();
+    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    return multiLineFromQt(text);
+}
+
 void CKeypadDlg::onExpressionEdited() {
     if (writing_) return;
-    expressionText_ = multiLineFromQt(expressionField_->toPlainText());
+    expressionText_ = expressionFieldText();
     raise(EventKind::TextChanged, ExpressionField, expressionText_);
 }
 
@@ -377,6 +399,13 @@ bool CKeypadDlg::eventFilter(QObject* watched, QEvent* event) {
             if (!target) break;
             raise(EventKind::ContextMenu, *target);
             return true;
+        }
+        case QEvent::Wheel: {
+            if (qobject_cast<QComboBox*>(widget) != nullptr && !widget->hasFocus() &&
+                !widget->isAncestorOf(QApplication::focusWidget())) {
+                return true;
+            }
+            break;
         }
         case QEvent::MouseButtonRelease: {
             const auto found = numbers_.find(widget);

@@ -60,6 +60,8 @@ class CKeypadDlg : public QDialog, public Display {
     // Closes whatever help popup, context menu or window menu is open, as a click elsewhere would.
     void closePopups();
     QMenu* windowMenu() const { return windowMenu_; }
+    // The expression field's text as the widget holds it, Windows-1252 with "\r\n" line breaks.
+    std::string expressionFieldText() const;
     HelpViewer& helpViewer() const { return *helpViewer_; }
 
     // Display.
@@ -71,6 +73,7 @@ class CKeypadDlg : public QDialog, public Display {
     void beep() override;
     void askYesNo(const std::string& text, std::function<void(bool yes)> answered) override;
     void closeWindow() override;
+    void openAboutBox() override;
     bool htmlHelp(const HelpRequest& request) override;
     std::string readLastExpressionLine() override;
     int expressionFieldLength() override;
@@ -90,7 +93,6 @@ class CKeypadDlg : public QDialog, public Display {
     void raise(EventKind kind, int control, std::string text = {});
     void onFocusChanged(QWidget* now);
     void onExpressionEdited();
-    void OnSysCommand(int command);
 
     std::map<int, QWidget*> controls_;
     std::unordered_map<const QWidget*, int> numbers_;

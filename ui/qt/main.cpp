@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes Qt's own options, such as -platform
     QApplication::setApplicationName(QStringLiteral("Abaquin"));
     QApplication::setDesktopFileName(QStringLiteral("abaquin"));
-    QApplication::setWindowIcon(QIcon(picturePath(QStringLiteral("abaquin-32"))));
+    QApplication::setWindowIcon(applicationIcon());
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

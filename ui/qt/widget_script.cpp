@@ -200,8 +200,7 @@ EventError WidgetScript::answer(bool yes) {
 
 WindowView WidgetScript::show() {
     WindowView view;
-    auto* expression = static_cast<QPlainTextEdit*>(window_.control(ExpressionField));
-    view.texts[ExpressionField] = multiLineFromQt(expression->toPlainText());
+    view.texts[ExpressionField] = window_.expressionFieldText();
     for (int control : {StatusLine, ResultField, MemoryField}) {
         view.texts[control] = fromQt(static_cast<QLineEdit*>(window_.control(control))->text());
     }

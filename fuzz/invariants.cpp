@@ -1,0 +1,335 @@
+#include "fuzz/invariants.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+
+#include "engine/codepage.h"
+#include "engine/display.h"
+#include "numbers/formatting.h"
+#include "numbers/parsing.h"
+#include "ui/controls.h"
+
+namespace abaquin {
+namespace {
+
+// Every whole number up to here is a double, so a base reading of one is exact.
+constexpr double ExactWholeLimit = 9007199254740992.0;  // 2^53
+
+class SilentDisplay : public Display {
+  public:
+    void setExpressionField(const std::string&) override {}
+    void setStatusLine(const std::string&) override {}
+    void setResultField(const std::string&) override {}
+    void setMemoryField(const std::string&) override {}
+    void setSelectorText(int, const std::string&) override {}
+    void beep() override {}
+    void askYesNo(const std::string&, std::function<void(bool)>) override {}
+    void closeWindow() override {}
+    bool htmlHelp(const HelpRequest&) override { return false; }
+    void openAboutBox() override {}
+    std::string readLastExpressionLine() override { return {}; }
+    int expressionFieldLength() override { return 0; }
+    void writeExpressionField(const std::string&) override {}
+    void caretToEnd() override {}
+    void focusExpressionField() override {}
+};
+
+// A state that only formats and reads, set to one number form.
+struct FormState {
+    explicit FormState(const NumberForm& form) : state(display) {
+        state.base = form.base;
+        state.modeText = std::string(form.mode);
+        state.decimals = form.decimals;
+    }
+    SilentDisplay display;
+    EngineState state;
+};
+
+std::string quoted(std::string_view text) {
+    return "\"" + cp1252ToUtf8(text) + "\"";
+}
+
+NumberForm currentForm(const EngineState& state) {
+    return {state.base, state.modeText, state.decimals};
+}
+
+// The 28 codes other than the sine, in the order the table was built.
+std::string codesWithoutSine(const EngineState& state) {
+    std::string codes;
+    for (const OperatorEntry& row : state.operatorTable.rows()) {
+        if (row.code != 's') codes += row.code;
+    }
+    return codes;
+}
+
+bool isTableCode(const EngineState& state, OperatorCode code) {
+    for (const OperatorEntry& row : state.operatorTable.rows()) {
+        if (row.code == code) return true;
+    }
+    return false;
+}
+
+std::string_view numberCharsOf(std::string_view mode) {
+    if (mode == ModeScience) return ScienceNumberChars;
+    if (mode == ModeSexagesimal) return SexagesimalChars;
+    return DefaultNumberChars;
+}
+
+void checkSettings(const EngineState& state, std::vector<std::string>& faults) {
+    if (state.base < 2 || state.base > 16) {
+        faults.push_back("base " + integerText(state.base) + " outside 2 to 16");
+        return;  // the rest reads digits of the base
+    }
+    if (integerReading(state.baseText) != state.base) {
+        faults.push_back("baseText " + quoted(state.baseText) + " is not the base " +
+                         integerText(state.base));
+    }
+    if (state.validDigits != HexDigits.substr(0, static_cast<std::size_t>(state.base))) {
+        faults.push_back("validDigits " + quoted(state.validDigits) + " in base " +
+                         integerText(state.base));
+    }
+    if (state.decimals < 0 || state.decimals > 9) {
+        faults.push_back("decimals " + integerText(state.decimals) + " outside 0 to 9");
+    }
+    if (integerReading(state.decimalsText) != state.decimals) {
+        faults.push_back("decimalsText " + quoted(state.decimalsText) + " is not " +
+                         integerText(state.decimals));
+    }
+    const std::string_view mode = state.modeText;
+    const bool knownMode =
+        mode == ModeNormal || mode == ModeFinance || mode == ModeScience || mode == ModeSexagesimal;
+    if (!knownMode) faults.push_back("modeText " + quoted(mode) + " is no mode");
+    if (state.base != 10 && mode != ModeNormal) {
+        faults.push_back("base " + integerText(state.base) + " in mode " + quoted(mode));
+    }
+    if (knownMode && state.numberChars != numberCharsOf(mode)) {
+        faults.push_back("numberChars " + quoted(state.numberChars) + " in mode " + quoted(mode));
+    }
+    std::string withoutSine = state.operatorCodes;
+    std::erase(withoutSine, 's');
+    const auto sines = state.operatorCodes.size() - withoutSine.size();
+    const std::size_t expectedSines = mode == ModeNormal || mode == ModeScience ? 1 : 0;
+    if (withoutSine != codesWithoutSine(state) || sines != expectedSines) {
+        faults.push_back("operatorCodes " + quoted(state.operatorCodes) + " in mode " +
+                         quoted(mode));
+    }
+    std::string nonFunctions;
+    for (const OperatorEntry& row : state.operatorTable.rows()) {
+        if (!row.function) nonFunctions += row.code;
+    }
+    if (state.nonFunctionCodes != nonFunctions) {
+        faults.push_back("nonFunctionCodes " + quoted(state.nonFunctionCodes) + " changed");
+    }
+    const char* angleRow = state.angleText == "DEG"   ? "deg"
+                           : state.angleText == "RAD" ? "rad"
+                           : state.angleText == "GRA" ? "grad"
+                                                      : nullptr;
+    if (angleRow == nullptr) {
+        faults.push_back("angleText " + quoted(state.angleText) + " is no angle unit");
+    } else if (state.angleUnit != &findUnit(state, angleRow)) {
+        faults.push_back("angleUnit is not the row of " + quoted(state.angleText));
+    }
+    const double rate = decimalReading(state.rateText);
+    if (!(state.taxRate == rate || (std::isnan(rate) && std::isnan(state.taxRate)))) {
+        faults.push_back("taxRate is not the reading of rateText " + quoted(state.rateText));
+    }
+}
+
+void checkToken(const EngineState& state, const Token& token, const std::string& name,
+                std::vector<std::string>& faults) {
+    const auto isCode = [&state](OperatorCode code) {
+        return code == 0 || isTableCode(state, code);
+    };
+    if (!isCode(token.pendingOp) || !isCode(token.lastOp) || !isCode(token.previousOp)) {
+        faults.push_back(name + " holds an operator code outside the table");
+    }
+    const bool afterEquals = token.lastOp == '=' && token.pendingOp == 0;
+    if (token.pendingOp != token.lastOp && !afterEquals) {
+        faults.push_back(name + " waits on " + quoted(std::string(1, token.pendingOp)) +
+                         " after the key " + quoted(std::string(1, token.lastOp)));
+    }
+}
+
+void checkTokens(const EngineState& state, std::vector<std::string>& faults) {
+    checkToken(state, state.currentToken, "the current Token", faults);
+    TokenList stack = state.parenStack;
+    for (int level = 1; !stack.empty(); ++level) {
+        checkToken(state, stack.takeFromFront(), "the Token of open group " + integerText(level),
+                   faults);
+    }
+    if (state.undoInner.has_value() != state.undoOuter.has_value()) {
+        faults.push_back("only one of the two undo copies of ')' is kept");
+    }
+    if (state.undoInner) checkToken(state, *state.undoInner, "the inner undo copy", faults);
+    if (state.undoOuter) checkToken(state, *state.undoOuter, "the outer undo copy", faults);
+}
+
+void checkKeyHistory(const EngineState& state, std::vector<std::string>& faults) {
+    static const std::string numberKeys = std::string("0123456789ABCDEF.,e-hms") + DegreeSign;
+    int depth = 0;
+    for (const char key : state.keyHistory) {
+        const bool written = contains(numberKeys, key) || isTableCode(state, key) ||
+                             contains("(){}", key) || key == PiCode || key == ECode;
+        if (!written || key == SignKey) {
+            faults.push_back("the key history holds " + quoted(std::string(1, key)));
+        }
+        if (key == '(' || key == '{') ++depth;
+        if (key == ')' || key == '}') {
+            if (--depth < 0) {
+                faults.push_back("the key history closes a group it never opened: " +
+                                 quoted(state.keyHistory));
+                return;
+            }
+        }
+    }
+    if (depth != state.parenStack.count()) {
+        faults.push_back("the key history leaves " + integerText(depth) + " groups open, " +
+                         integerText(state.parenStack.count()) + " levels are on the stack");
+    }
+}
+
+void checkSecondaryResult(const EngineState& state, std::vector<std::string>& faults) {
+    const double r = state.secondaryResult;
+    if (r == NoSecondaryResult) return;
+    if (!std::isfinite(r) || r != std::trunc(r) || std::fabs(r) > 2147483648.0) {
+        faults.push_back("secondaryResult is no remainder of a 32-bit division");
+    }
+}
+
+// The pieces of the result field: one value, or the value and the remainder after "; ".
+std::vector<std::string_view> resultPieces(std::string_view field) {
+    const std::size_t separator = field.find("; ");
+    if (separator == std::string_view::npos) return {field};
+    return {field.substr(0, separator), field.substr(separator + 2)};
+}
+
+std::optional<NumberForm> formOfAll(const EngineState& state,
+                                    const std::vector<std::string_view>& pieces) {
+    const auto fits = [&pieces](const NumberForm& form) {
+        for (std::string_view piece : pieces) {
+            if (!isFormattedIn(form, piece)) return false;
+        }
+        return true;
+    };
+    // The current form first: it is the usual one, and the search is then over at once.
+    if (fits(currentForm(state))) return currentForm(state);
+    for (const NumberForm& form : allNumberForms()) {
+        if (fits(form)) return form;
+    }
+    return std::nullopt;
+}
+
+void checkResultField(HeadlessCalculator& calculator, std::vector<std::string>& faults) {
+    const EngineState& state = calculator.state();
+    const std::string& field = calculator.window().field(ResultField).text;
+    const std::vector<std::string_view> pieces = resultPieces(field);
+    const bool secondary = state.secondaryResult != NoSecondaryResult;
+    if ((pieces.size() == 2) != secondary) {
+        faults.push_back("the result field " + quoted(field) +
+                         (secondary ? " lacks the remainder" : " shows a remainder there is not"));
+    }
+    if (!formOfAll(state, pieces)) {
+        faults.push_back("the result field " + quoted(field) + " is no formatted value");
+    }
+}
+
+void checkMemoryField(HeadlessCalculator& calculator, std::vector<std::string>& faults) {
+    const EngineState& state = calculator.state();
+    const std::string& field = calculator.window().field(MemoryField).text;
+    if (formatIn(currentForm(state), state.memory) == field) return;
+    for (const NumberForm& form : allNumberForms()) {
+        if (formatIn(form, state.memory) == field) return;
+    }
+    faults.push_back("the memory field " + quoted(field) + " is not the register " +
+                     quoted(formatIn(currentForm(state), state.memory)) + " in any form");
+}
+
+void checkInputState(HeadlessCalculator& calculator, std::vector<std::string>& faults) {
+    const HeadlessWindow& window = calculator.window();
+    if (window.closed()) return;
+    const bool typing = calculator.state().inputState == InputState::Keyboard;
+    if (typing != (window.focusedControl() == ExpressionField)) {
+        faults.push_back(std::string("inputState is ") + (typing ? "" : "not ") +
+                         "Keyboard while control " + integerText(window.focusedControl()) +
+                         " has the focus");
+    }
+}
+
+}  // namespace
+
+const std::vector<NumberForm>& allNumberForms() {
+    static const std::vector<NumberForm> forms = [] {
+        std::vector<NumberForm> all;
+        for (int base = 2; base <= 16; ++base) {
+            if (base != 10) all.push_back({base, ModeNormal, 0});
+        }
+        for (int decimals = 0; decimals <= 9; ++decimals) {
+            all.push_back({10, ModeNormal, decimals});
+            all.push_back({10, ModeFinance, decimals});
+        }
+        all.push_back({10, ModeScience, 2});
+        all.push_back({10, ModeSexagesimal, 2});
+        return all;
+    }();
+    return forms;
+}
+
+std::string formatIn(const NumberForm& form, double value) {
+    const FormState scratch(form);
+    return formatNumber(scratch.state, value);
+}
+
+Reading parseIn(const NumberForm& form, std::string_view text, InputState inputState) {
+    FormState scratch(form);
+    scratch.state.inputState = inputState;
+    const double value = parseNumber(scratch.state, std::string(text), form.base);
+    return {value, scratch.state.errorCode};
+}
+
+bool isFormattedIn(const NumberForm& form, std::string_view text) {
+    const FormState scratch(form);
+    const auto writes = [&](double value) { return formatNumber(scratch.state, value) == text; };
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    const Reading read = parseIn(form, text);
+    if (read.error != ErrorCode::None) return false;
+    const double v = read.value;
+    if (writes(v) || writes(std::nextafter(v, Infinity)) || writes(std::nextafter(v, -Infinity))) {
+        return true;
+    }
+    if (writes(Infinity) || writes(-Infinity) || writes(std::nan(""))) return true;
+    // Beyond 2^53 seconds the minutes and seconds of the sexagesimal form lie below a double's
+    // resolution. There a text must end as the form does and read back, written again, to the
+    // same twelve digits.
+    const bool sexagesimal = form.base == 10 && form.mode == ModeSexagesimal;
+    if (!sexagesimal || !std::isfinite(v) || std::fabs(v) < ExactWholeLimit) return false;
+    const bool shaped = text.front() == (v < 0 ? '-' : ' ') && text.back() == 's';
+    const Reading again = parseIn(form, formatNumber(scratch.state, v));
+    return shaped && again.error == ErrorCode::None &&
+           std::fabs(again.value - v) <= std::fabs(v) * 1e-12;
+}
+
+std::string checkInvariants(HeadlessCalculator& calculator) {
+    const EngineState& state = calculator.state();
+    std::vector<std::string> faults;
+    checkSettings(state, faults);
+    if (state.errorCode != ErrorCode::None && state.errorCode != ErrorCode::Overflow) {
+        faults.push_back("errorCode " + integerText(static_cast<int>(state.errorCode)) +
+                         " is left pending");
+    }
+    checkTokens(state, faults);
+    checkKeyHistory(state, faults);
+    checkSecondaryResult(state, faults);
+    checkResultField(calculator, faults);
+    checkMemoryField(calculator, faults);
+    checkInputState(calculator, faults);
+
+    std::string report;
+    for (const std::string& fault : faults) {
+        report += fault + "\n";
+    }
+    return report;
+}
+
+}  // namespace abaquin
