@@ -52,13 +52,14 @@ build-fuzz: setup
 # run fails when one was found.
 fuzz: build-fuzz
 	@for t in $(FUZZ_TARGETS); do \
+	    rm -rf $(FUZZ_DIR)/logs/$$t; \
 	    mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/artifacts $(FUZZ_DIR)/logs/$$t || exit 1; \
 	    cp -n fuzz/corpus/$$t/* $(FUZZ_DIR)/corpus/$$t/; \
 	    echo "fuzz: $$t for $(FUZZ_SECONDS) s on $(FUZZ_JOBS) jobs (logs in $(FUZZ_DIR)/logs/$$t)"; \
 	    (cd $(FUZZ_DIR)/logs/$$t && ../../$${t}_fuzzer $(FUZZ_FLAGS) \
 	        -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
 	        -artifact_prefix=../../artifacts/$$t- ../../corpus/$$t) >/dev/null 2>&1; \
-	    tail -n 3 $(FUZZ_DIR)/logs/$$t/fuzz-0.log; \
+	    grep -h '^Done' $(FUZZ_DIR)/logs/$$t/fuzz-*.log; \
 	done; \
 	if ls $(FUZZ_DIR)/artifacts | grep -q .; then \
 	    echo "fuzz: findings in $(FUZZ_DIR)/artifacts:"; ls $(FUZZ_DIR)/artifacts; exit 1; \

@@ -12,8 +12,9 @@
 //
 // A control byte C is taken modulo 82: 0 to 78 are the controls 1000 to 1078, then the "Exit"
 // button, the "Aide" button and the window's background. Actions the real window would refuse
-// (a click on a label, typing into a button) do nothing. A failure prints the session as an
-// event script for abaquin-cli.
+// (a click on a label, typing into a button) do nothing, and so does typing past
+// LongestTypedLine characters of a line. A failure prints the session as an event script for
+// abaquin-cli.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@
 
 #include "engine/codepage.h"
 #include "fuzz/invariants.h"
+#include "keyboard/keyboard_mode.h"
 #include "numbers/formatting.h"
 #include "ui/controls.h"
 #include "ui/headless_window.h"
@@ -34,6 +36,11 @@ namespace {
 constexpr auto SlowAction = std::chrono::milliseconds(50);
 // Enough for long operands and deep groups; beyond it an input only costs time.
 constexpr std::size_t MostActions = 2000;
+// A typed line is evaluated in one event whose time grows with the square of the functions it
+// holds, each of which rewrites the expression (a thousand cost some 15 ms without sanitizers).
+// Longer lines would be timed rather than tested, so typing stops here until the line is
+// evaluated or shortened.
+constexpr std::size_t LongestTypedLine = 160;
 
 class ByteReader {
   public:
@@ -99,18 +106,15 @@ class Session {
                 perform("focus " + integerText(control), [&] { window.focus(control); });
                 break;
             }
-            case 3: {
-                const std::string text(1, static_cast<char>(input.next()));
-                perform("type " + scriptText(text), [&] { window.type(text); });
+            case 3:
+                typeKey(static_cast<char>(input.next()));
                 break;
-            }
             case 4: {
                 // Each keystroke is an event of its own, timed and checked alone.
                 const int count = input.next() % 32 + 2;
-                const std::string text(1, static_cast<char>(input.next()));
-                for (int i = 0; i < count; ++i) {
-                    perform("type " + scriptText(text), [&] { window.type(text); });
-                }
+                const auto key = static_cast<char>(input.next());
+                for (int i = 0; i < count; ++i)
+                    typeKey(key);
                 break;
             }
             case 5: {
@@ -134,6 +138,15 @@ class Session {
                 break;
             }
         }
+    }
+
+    void typeKey(char key) {
+        HeadlessWindow& window = calculator_.window();
+        const bool lineFull = window.focusedControl() == ExpressionField &&
+                              readTypedLine(calculator_.state()).text.size() >= LongestTypedLine;
+        if (lineFull && key != '\b') return;
+        const std::string text(1, key);
+        perform("type " + scriptText(text), [&] { window.type(text); });
     }
 
     // Runs one action, times it and checks the invariants after it.

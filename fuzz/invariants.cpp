@@ -14,8 +14,8 @@
 namespace abaquin {
 namespace {
 
-// Every whole number up to here is a double, so a base reading of one is exact.
-constexpr double ExactWholeLimit = 9007199254740992.0;  // 2^53
+// Below 2^53 every whole number of seconds is a double, and the sexagesimal fields are exact.
+constexpr double ExactWholeLimit = 9007199254740992.0;
 
 class SilentDisplay : public Display {
   public:

@@ -192,6 +192,15 @@ bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
         beep(state);
         return false;
     }
+    const auto wraps = std::count_if(typedLine.begin(), typedLine.end(), [&state](char ch) {
+        return contains(state.operatorCodes, ch) && !lookup(state, ch).infix;
+    });
+    if (static_cast<std::size_t>(wraps) > MostWrappingOperators) {
+        showStatus(state,
+                   message(165) + integerText(static_cast<long long>(MostWrappingOperators)));
+        beep(state);
+        return false;
+    }
     // A line whose replay stops half-way would leave its first part entered in the engine and
     // written in the field, where the next typed line reads it again: it would count twice.
     // So a stopped line is taken back whole, and the field keeps what was typed before the

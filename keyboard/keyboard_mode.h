@@ -25,10 +25,15 @@ TypedLine readTypedLine(EngineState& state);
 // is refused with a status message and leaves everything as it was.
 inline constexpr std::size_t LongestEvaluatedLine = std::size_t{1} << 20;
 
+// The most functions and other wrapping operators (square root, %T, x!...) a typed line may hold.
+// Each one rewrites the running value's text around it, so their cost grows with the square of
+// their number; a line with more is refused like an over-long one.
+inline constexpr std::size_t MostWrappingOperators = 1000;
+
 // Brackets a typed line and replays it through the entry operations. False when the replay met a
 // character it cannot enter: the line is then taken back whole, and the field keeps what was
 // typed before that character. False too, with nothing entered, for a line longer than
-// LongestEvaluatedLine.
+// LongestEvaluatedLine or with more than MostWrappingOperators functions.
 bool evaluateTypedLine(EngineState& state, const std::string& line);
 
 // The bracketing state of one parenthesis level of the typed line.

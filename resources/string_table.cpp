@@ -46,6 +46,7 @@ std::span<const StringTableRow> stringTable() {
         {162, ": nombre de décimales invalide. Il doit être entre 0 et 9."},
         {163, ": taux invalide. Il est trop grand pour être calculé."},
         {164, "Ligne trop longue pour être calculée. Nombre maximal de caractères : "},
+        {165, "Trop de fonctions dans la ligne pour être calculée. Nombre maximal : "},
         {57345, "Pour l'Aide, taper F1 cliquer à droite"},
     };
     return rows;

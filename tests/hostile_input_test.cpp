@@ -360,6 +360,24 @@ TEST_F(WindowTest, ALineLongerThanTheLimitIsRefusedAndChangesNothing) {
     EXPECT_TRUE(text(ExpressionField).ends_with(pasted));
 }
 
+TEST_F(WindowTest, ALineWithTooManyFunctionsIsRefusedAndChangesNothing) {
+    // Each %T rewrites the running value's text, so a million of them would take hours.
+    typeLine("2x3=");
+    const std::string record = state().expressionText;
+    window().takeBeeps();
+    pasteAndEnter("100" + std::string(MostWrappingOperators + 1, 'T'));
+    EXPECT_EQ(text(StatusLine), message(165) + "1000");
+    EXPECT_EQ(window().takeBeeps(), 1);
+    EXPECT_EQ(state().expressionText, record);
+}
+
+TEST_F(WindowTest, ALineWithAsManyFunctionsAsTheLimitIsEvaluated) {
+    // 1.0825^1000 overflows no double.
+    pasteAndEnter("1" + std::string(MostWrappingOperators, 'T'));
+    EXPECT_EQ(text(StatusLine), message(110));
+    EXPECT_NE(text(ResultField), "0.00");
+}
+
 TEST_F(WindowTest, ALineAtTheLimitIsStillEvaluated) {
     // Enter adds the '=' that makes the line exactly as long as the limit.
     pasteAndEnter(std::string(LongestEvaluatedLine - 2, '0') + "5");
