@@ -172,6 +172,12 @@ def main():
     problems = []
     if not 0.6 <= ratio <= 1.7:
         problems.append("the proportions %dx%d are not the dialog's" % (width, height))
+    # The size is the dialog's 172 x 188 units of its font: a whole number of average character
+    # widths times 43 across, and 188/8 font heights, rounded, down.
+    if width % (DIALOG[0] // 4) != 0:
+        problems.append("the width %d is not 172 dialog units of a font" % width)
+    if not any((DIALOG[1] * h * 2 + 8) // 16 == height for h in range(6, 80)):
+        problems.append("the height %d is not 188 dialog units of a font" % height)
     if brightness(result) < 240:
         problems.append("the result field is not a white text field: %r" % (result,))
     if abs(brightness(background) - brightness(result)) < 4:
