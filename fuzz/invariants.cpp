@@ -9,6 +9,7 @@
 #include "engine/display.h"
 #include "numbers/formatting.h"
 #include "numbers/parsing.h"
+#include "tests/null_display.h"
 #include "ui/controls.h"
 
 namespace abaquin {
@@ -17,25 +18,6 @@ namespace {
 // Below 2^53 every whole number of seconds is a double, and the sexagesimal fields are exact.
 constexpr double ExactWholeLimit = 9007199254740992.0;
 
-class SilentDisplay : public Display {
-  public:
-    void setExpressionField(const std::string&) override {}
-    void setStatusLine(const std::string&) override {}
-    void setResultField(const std::string&) override {}
-    void setMemoryField(const std::string&) override {}
-    void setSelectorText(int, const std::string&) override {}
-    void beep() override {}
-    void askYesNo(const std::string&, std::function<void(bool)>) override {}
-    void closeWindow() override {}
-    bool htmlHelp(const HelpRequest&) override { return false; }
-    void openAboutBox() override {}
-    std::string readLastExpressionLine() override { return {}; }
-    int expressionFieldLength() override { return 0; }
-    void writeExpressionField(const std::string&) override {}
-    void caretToEnd() override {}
-    void focusExpressionField() override {}
-};
-
 // A state that only formats and reads, set to one number form.
 struct FormState {
     explicit FormState(const NumberForm& form) : state(display) {
@@ -43,7 +25,7 @@ struct FormState {
         state.modeText = std::string(form.mode);
         state.decimals = form.decimals;
     }
-    SilentDisplay display;
+    NullDisplay display;
     EngineState state;
 };
 
