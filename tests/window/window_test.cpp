@@ -245,11 +245,10 @@ TEST_F(WindowTest, AideAndTheLabelsOpenTheirPagesInTheViewer) {
 TEST_F(WindowTest, TheMainPageLinksToThePopupTextsAsAPage) {
     WidgetScript script(window);
     ASSERT_EQ(script.click(HelpButton), std::nullopt);
-    auto* browser = window.helpViewer().findChild<QTextBrowser*>();
-    if (browser == nullptr) {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* found = top->findChild<QTextBrowser*>()) browser = found;
-        }
+    // The viewer is a window of its own.
+    QTextBrowser* browser = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = top->findChild<QTextBrowser*>()) browser = found;
     }
     ASSERT_NE(browser, nullptr);
     Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("TabulonHelp.txt#topic-52")));

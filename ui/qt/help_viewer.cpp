@@ -76,16 +76,21 @@ void HelpViewer::closeAll() {
     if (viewer_) viewer_->close();
 }
 
-QString HelpViewer::popupText(std::optional<int> control) {
+const std::map<int, std::string>& HelpViewer::popupTexts() {
     if (!popupTexts_) {
         QFile file(resourceOf(PopupTextsLocation));
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         popupTexts_ = readPopupTexts(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
+    return *popupTexts_;
+}
+
+QString HelpViewer::popupText(std::optional<int> control) {
+    const std::map<int, std::string>& texts = popupTexts();
     const std::optional<int> topic = control ? topicOf(*control) : std::nullopt;
-    const auto found = topic ? popupTexts_->find(*topic) : popupTexts_->end();
-    if (found == popupTexts_->end()) {
+    const auto found = topic ? texts.find(*topic) : texts.end();
+    if (found == texts.end()) {
         return QStringLiteral("Aucune aide n'est associée à cet élément.");
     }
     return utf8(found->second);
@@ -161,8 +166,7 @@ bool HelpViewer::displayTopic(const std::string& location, int data) {
         QString page = QStringLiteral(
             "<html><head><title>Textes d'aide</title></head><body><h1>Textes d'aide</h1>"
             "<p><a href=\"Overview.htm\">Vue d'ensemble</a></p>");
-        popupText(std::nullopt);  // reads the file
-        for (const auto& [topic, text] : *popupTexts_) {
+        for (const auto& [topic, text] : popupTexts()) {
             page += QStringLiteral("<h3><a name=\"topic-%1\"></a>Sujet %1</h3><p>%2</p>")
                         .arg(topic)
                         .arg(utf8(text).toHtmlEscaped().replace(QLatin1Char('\n'),

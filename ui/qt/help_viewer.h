@@ -40,6 +40,8 @@ class HelpViewer : public QObject {
     bool showPopup(QWidget* window, std::optional<int> control);
     bool showContextMenu(QWidget* window, std::optional<int> control);
     bool displayTopic(const std::string& location, int data);
+    // The popup texts by topic, read from the help file the first time they are needed.
+    const std::map<int, std::string>& popupTexts();
     QString popupText(std::optional<int> control);
 
     QWidget* owner_;

@@ -1,10 +1,8 @@
 #include "ui/qt/keypad_dialog.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QValidator>
@@ -113,8 +110,8 @@ CKeypadDlg::CKeypadDlg() : QDialog(nullptr), state_(*this) {
     setFont(dialogFont());
     const DialogUnits units(font());
     setFixedSize(units.toPixelsX(172), units.toPixelsY(188));
-    createControls();
-    createWindowMenu();
+    createControls(units);
+    createWindowMenu(units);
     helpViewer_ = new HelpViewer(this);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { onFocusChanged(now); });
@@ -171,11 +168,10 @@ void CKeypadDlg::closePopups() {
 // ---------------------------------------------------------------------------------------------
 // The controls.
 
-void CKeypadDlg::createControls() {
-    const DialogUnits units(font());
+void CKeypadDlg::createControls(const DialogUnits& units) {
     QWidget* previousTabStop = nullptr;
     for (const Control& row : controls()) {
-        QWidget* widget = createControl(row);
+        QWidget* widget = createControl(row, units);
         // A list's height in the table includes its dropped-down part; closed, it is one line
         // high, which the controls laid out under it leave room for.
         const int height = row.kind == ControlKind::List ? ClosedListHeight : row.height;
@@ -197,7 +193,7 @@ void CKeypadDlg::createControls() {
     }
 }
 
-QWidget* CKeypadDlg::createControl(const Control& row) {
+QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units) {
     const int number = row.number;
     switch (row.kind) {
         case ControlKind::Button:
@@ -249,10 +245,9 @@ QWidget* CKeypadDlg::createControl(const Control& row) {
                 list->addItem(toQt(item));
             list->setCurrentIndex(-1);
             // The template's height includes the drop-down list; the edit field is one line.
-            const DialogUnits units(font());
             const int itemHeight = std::max(1, fontMetrics().height());
-            list->setMaxVisibleItems(
-                std::max(1, (units.toPixelsY(row.height) - units.toPixelsY(12)) / itemHeight));
+            list->setMaxVisibleItems(std::max(
+                1, (units.toPixelsY(row.height) - units.toPixelsY(ClosedListHeight)) / itemHeight));
             if (row.uppercase) list->setValidator(new CapitalsValidator(list));
             connect(list->lineEdit(), &QLineEdit::textEdited, this,
                     [this, number](const QString& text) {
@@ -283,7 +278,7 @@ QWidget* CKeypadDlg::createControl(const Control& row) {
 // The window's own menu, standing in for the system menu that the window manager keeps to
 // itself: the frame's usual commands, then the two items the calculator adds. It opens from the
 // small button in the corner of the window, and from the keyboard with F10 or Alt+Space.
-void CKeypadDlg::createWindowMenu() {
+void CKeypadDlg::createWindowMenu(const DialogUnits& units) {
     windowMenu_ = new QMenu(this);
     windowMenu_->addAction(QStringLiteral("Réduire"), this, [this] { showMinimized(); });
     windowMenu_->addAction(QStringLiteral("Fermer\tAlt+F4"), this, [this] { close(); });
@@ -299,7 +294,6 @@ void CKeypadDlg::createWindowMenu() {
         }
     }
 
-    const DialogUnits units(font());
     menuButton_ = new QToolButton(this);
     menuButton_->setGeometry(units.toPixels(6, 57, 12, 9));
     menuButton_->setIcon(QIcon(picturePath(QStringLiteral("abaquin-16"))));

@@ -31,6 +31,7 @@ class QStyle;
 namespace abaquin {
 
 class CBitmapButton;
+class DialogUnits;
 class HelpViewer;
 
 class CKeypadDlg : public QDialog, public Display {
@@ -87,9 +88,9 @@ class CKeypadDlg : public QDialog, public Display {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void createControls();
-    void createWindowMenu();
-    QWidget* createControl(const Control& control);
+    void createControls(const DialogUnits& units);
+    void createWindowMenu(const DialogUnits& units);
+    QWidget* createControl(const Control& control, const DialogUnits& units);
     void raise(EventKind kind, int control, std::string text = {});
     void onFocusChanged(QWidget* now);
     void onExpressionEdited();

@@ -1,5 +1,6 @@
 #include "ui/qt/widget_script.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -8,8 +9,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
