@@ -13,8 +13,10 @@ APT_PACKAGES += clang libclang-rt-14-dev llvm
 # its tests run it on Xvfb and look at it with xdotool and xwd.
 APT_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-core \
                 xvfb xdotool x11-apps x11-utils python3
+# The benchmarks: Google Benchmark, and Xlib for the start-up probe that watches the window appear.
+APT_PACKAGES += libbenchmark-dev libx11-dev
 
-.PHONY: all setup build build-asan build-fuzz fuzz fuzz-smoke run test format format-check clean
+.PHONY: all setup build build-asan build-fuzz fuzz fuzz-smoke run test bench format format-check clean
 
 all: build
 
@@ -31,7 +33,7 @@ CLANG_CMAKE := CC=clang CXX=clang++ cmake -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_C
 
 build-asan: setup
 	$(CLANG_CMAKE) -S . -B $(ASAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug \
-	    -DABAQUIN_SANITIZE=ON -DABAQUIN_WINDOW=OFF
+	    -DABAQUIN_SANITIZE=ON -DABAQUIN_WINDOW=OFF -DABAQUIN_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 # libFuzzer targets (fuzz/), each with its seed corpus in fuzz/corpus/NAME.
@@ -44,7 +46,7 @@ FUZZ_FLAGS         := -timeout=10 -max_len=4096 -print_final_stats=1
 
 build-fuzz: setup
 	$(CLANG_CMAKE) -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DABAQUIN_FUZZ=ON -DABAQUIN_WINDOW=OFF -DABAQUIN_TESTS=OFF
+	    -DABAQUIN_FUZZ=ON -DABAQUIN_WINDOW=OFF -DABAQUIN_TESTS=OFF -DABAQUIN_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) $(FUZZ_TARGETS:%=--target %_fuzzer)
 
 # `make fuzz FUZZ_SECONDS=3600`: every target for that long, on FUZZ_JOBS processes. The corpus
@@ -94,6 +96,12 @@ test: build build-asan format-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz-smoke
+
+# The benchmarks of bench/ in the release build, one table of figures against their goals; it
+# fails when a goal is missed. Every goal is a ratio measured in the same run, so a busy machine
+# slows both sides of it.
+bench: build
+	python3 bench/report.py $(BUILD_DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -8,8 +8,10 @@
 
 namespace abaquin {
 
-void showExpression(EngineState& state, const std::string& text) {
-    state.display.setExpressionField(text);
+void showExpression(EngineState& state) {
+    ExpressionRecord& record = state.expressionText;
+    state.display.updateExpressionField(record.text(), record.unchangedPrefix());
+    record.markShown();
     // Leaving the field ends keyboard entry only once the engine writes the field again, so
     // that the typed line stays as typed until then.
     if (state.inputState == InputState::KeyboardLeft) state.inputState = InputState::Buttons;
@@ -47,9 +49,10 @@ namespace {
 // cosine key, the letter alone for the exponent and the constant e.
 std::string scienceOnlyText(EngineState& state, const std::string& message, char key) {
     if (key == ECode || key == 'e') return "e" + message;
-    std::string form = " ";
+    ExpressionRecord form;
+    form += " ";
     appendOperatorText(state, lookup(state, key), form, false);
-    return std::string(1, key) + " = " + form + message;
+    return std::string(1, key) + " = " + form.text() + message;
 }
 
 }  // namespace
@@ -101,7 +104,7 @@ void reportError(EngineState& state, const std::string& message, char key) {
     // calculation; real errors abandon it.
     if (resets && state.errorCode != ErrorCode::None) {
         startNewCalculation(state);
-        showExpression(state, state.expressionText);
+        showExpression(state);
     }
     state.errorCode = ErrorCode::None;
     showStatus(state, status);

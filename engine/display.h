@@ -6,6 +6,7 @@
 // the engine's own side (formatting a value, ending the KeyboardLeft state) to the raw output.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,12 @@ class Display {
     // Set the expression field's text, clear any selection, caret after the last character,
     // scrolled into view.
     virtual void setExpressionField(const std::string& text) = 0;
+    // The same, told that the first `unchangedPrefix` bytes of `text` are those of the text last
+    // given here: a window holding a long record rewrites only the rest (usually an append).
+    virtual void updateExpressionField(const std::string& text, std::size_t unchangedPrefix) {
+        static_cast<void>(unchangedPrefix);
+        setExpressionField(text);
+    }
     virtual void setStatusLine(const std::string& text) = 0;
     virtual void setResultField(const std::string& text) = 0;
     virtual void setMemoryField(const std::string& text) = 0;
@@ -71,7 +78,9 @@ class Display {
 };
 
 // Output operations.
-void showExpression(EngineState& state, const std::string& text);
+// Shows the state's expression record, telling the window how much of it is unchanged since it
+// was last shown here.
+void showExpression(EngineState& state);
 void showStatus(EngineState& state, const std::string& text);
 void showResult(EngineState& state, double value);
 void showMemory(EngineState& state, double value);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/expression_record.h"
 #include "units/unit_table.h"
 
 namespace abaquin {
@@ -152,7 +153,7 @@ struct EngineState {
     std::string decimalPointText = ".";
     std::string piText = std::string(1, PiCode);
     std::string eConstantText = "e";
-    std::string expressionText;
+    ExpressionRecord expressionText;
     int expressionMark = 0;
     Token currentToken;
     TokenList parenStack;

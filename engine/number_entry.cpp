@@ -35,7 +35,7 @@ void enterDigit(EngineState& state, char ch, bool show) {
     // A replayed line (show false) is shown once its replay ends; showing it after each digit
     // would copy the whole record once per character typed.
     if (show) {
-        showExpression(state, state.expressionText);
+        showExpression(state);
         showStatus(state, message(state.inputState == InputState::Keyboard ? 110 : 109));
     }
 }
@@ -46,7 +46,7 @@ void enterConstant(EngineState& state, const std::string& text, bool show) {
     state.currentToken.text = text;
     state.expressionText += text;
     if (show) {
-        showExpression(state, state.expressionText);
+        showExpression(state);
         showStatus(state, message(109));
     }
 }

@@ -19,6 +19,14 @@ int lastPosition(const std::string& text, char ch) {
     return found == std::string::npos ? -1 : static_cast<int>(found);
 }
 
+// The last `ch` in [from, to) of `text` as an int, -1 when there is none.
+int lastPositionBetween(const std::string& text, char ch, int from, int to) {
+    for (int at = to - 1; at >= from; --at) {
+        if (text[static_cast<std::size_t>(at)] == ch) return at;
+    }
+    return -1;
+}
+
 int length(const std::string& text) {
     return static_cast<int>(text.size());
 }
@@ -51,7 +59,7 @@ void finishEquals(EngineState& state, bool show) {
         state.expressionText += ">";
         state.keyHistory.clear();
         if (show) {
-            showExpression(state, state.expressionText);
+            showExpression(state);
             if (state.inputState == InputState::Buttons) showStatus(state, message(109));
         }
         if (!state.parenStack.empty()) {
@@ -87,9 +95,9 @@ void applyPendingOperator(EngineState& state) {
     if (state.inputState == InputState::Buttons && state.expressionMark > 0) {
         const std::size_t at =
             std::min(static_cast<std::size_t>(state.expressionMark), state.expressionText.size());
-        state.expressionText.insert(at, 1, EvaluationMark);
+        state.expressionText.insert(at, EvaluationMark);
     }
-    state.expressionMark = length(state.expressionText);
+    state.expressionMark = length(state.expressionText.text());
 }
 
 }  // namespace
@@ -115,7 +123,7 @@ void enterOperator(EngineState& state, OperatorCode code, bool show) {
     token.previousOp = token.lastOp;
     token.lastOp = code;
 
-    if (show) showExpression(state, state.expressionText);
+    if (show) showExpression(state);
     if (state.errorCode != ErrorCode::None) {
         // Reported after the operator has been written, so the failing step stays visible.
         reportError(state, message(107), code);
@@ -125,49 +133,51 @@ void enterOperator(EngineState& state, OperatorCode code, bool show) {
     state.currentToken.text.clear();
 }
 
-void appendOperatorText(EngineState& state, const OperatorEntry& entry, std::string& text,
+void appendOperatorText(EngineState& state, const OperatorEntry& entry, ExpressionRecord& record,
                         bool moveMark) {
+    const std::string& text = record.text();
     const int before = length(text);
     if (entry.infix) {
-        text += entry.display;
+        record += entry.display;
         return;
     }
 
     // The operand a prefix, function or postfix operator acts on is the running value: everything
     // since the start of the line, the last "] ", the innermost open '(' or the last result.
-    const int lineStart = lastPosition(text, '\n') + 1;
-    const int bracket = lastPosition(text, ']');
-    const int afterBracket = bracket < 0 ? -1 : bracket + 2;
-    const int open = innermostOpenParenthesis(text);
-    const int resultMark = lastPosition(text, '>');
-    int start = std::max({afterBracket, open + 1, resultMark, lineStart});
-    if (start < 1) start = 0;
+    const OperandFloor floor = operandFloor(text);
+    const int open = innermostOpenParenthesis(text, floor.start);
+    const int start = std::max(floor.start, open + 1);
 
-    std::string head;
-    std::string operand;
-    if (start == resultMark) {
+    const bool postfix = entry.code == '@' || entry.code == '!';
+    if (start == floor.resultMark) {
         // The operand is a carried result: the calculation it ended is closed with "] " and the
         // result is written again inside the braces.
         const int equals = lastPosition(text, '=');
-        head = text.substr(0, static_cast<std::size_t>(resultMark)) + "] ";
-        operand = text.substr(static_cast<std::size_t>(equals + 1));
+        std::string operand = text.substr(static_cast<std::size_t>(equals + 1));
         removeAll(operand, '>');
+        record.erase(static_cast<std::size_t>(start));
+        record += "] ";
+        if (!postfix) record += entry.display;
+        record += '{';
+        record += operand;
+        record += '}';
+        if (postfix) record += entry.display;
     } else {
         // "] " at the very end of a text that lost its blank would put the start past the end.
         const std::size_t cut = std::min(static_cast<std::size_t>(start), text.size());
-        head = text.substr(0, cut);
-        operand = text.substr(cut);
+        // The operand stays where it is: only the few bytes around it are written.
+        if (postfix) {
+            record.insert(cut, '{');
+            record += '}';
+            record += entry.display;
+        } else {
+            record.insert(cut, entry.display + "{");
+            record += '}';
+        }
     }
 
-    const bool postfix = entry.code == '@' || entry.code == '!';
-    if (postfix) {
-        text = head + "{" + operand + "}" + entry.display;
-        if (moveMark && state.expressionMark == before) state.expressionMark = before + 1;
-    } else {
-        text = head + entry.display + "{" + operand + "}";
-        if (moveMark && state.expressionMark == before) {
-            state.expressionMark = before + 1 + length(entry.display);
-        }
+    if (moveMark && state.expressionMark == before) {
+        state.expressionMark = postfix ? before + 1 : before + 1 + length(entry.display);
     }
 }
 
@@ -175,17 +185,36 @@ void appendOperatorText(EngineState& state, const OperatorEntry& entry) {
     appendOperatorText(state, entry, state.expressionText, true);
 }
 
-int innermostOpenParenthesis(const std::string& text) {
-    // Closed groups at the end are cut off a copy first, so a parenthesis that has already been
-    // matched never counts.
-    std::string copy = text;
-    for (;;) {
-        const int close = lastPosition(copy, ')');
-        const int open = lastPosition(copy, '(');
-        if (close <= 0 || open >= close) break;
-        copy.resize(open < 0 ? 0 : static_cast<std::size_t>(open));
+OperandFloor operandFloor(const std::string& text) {
+    OperandFloor floor;
+    // Going back from the end, a character at `at` can raise the floor to at + 2 at most, so the
+    // scan ends as soon as the floor is there: only the current calculation is read.
+    for (int at = length(text) - 1; at >= 0 && floor.start < at + 2; --at) {
+        const char ch = text[static_cast<std::size_t>(at)];
+        if (ch == '\n') {
+            floor.start = std::max(floor.start, at + 1);
+        } else if (ch == ']') {
+            floor.start = std::max(floor.start, at + 2);
+        } else if (ch == '>' && floor.resultMark < 0) {
+            floor.resultMark = at;
+            floor.start = std::max(floor.start, at);
+        }
     }
-    return lastPosition(copy, '(');
+    return floor;
+}
+
+int innermostOpenParenthesis(const std::string& text, int floor) {
+    // Closed groups at the end are passed over, so a parenthesis that has already been matched
+    // never counts; `end` moves down past each of them.
+    const int bottom = std::max(floor, 0);
+    int end = length(text);
+    for (;;) {
+        const int close = lastPositionBetween(text, ')', bottom, end);
+        const int open = lastPositionBetween(text, '(', bottom, end);
+        if (close <= 0 || open >= close) break;
+        end = std::max(open, 0);
+    }
+    return lastPositionBetween(text, '(', bottom, end);
 }
 
 void startNewCalculation(EngineState& state) {
@@ -194,7 +223,7 @@ void startNewCalculation(EngineState& state) {
     state.expressionMark = 0;
     state.currentToken.reset();
     if (!state.expressionText.empty()) {
-        if (state.expressionText.back() == '>') state.expressionText.pop_back();
+        if (state.expressionText.back() == '>') state.expressionText.dropLast(1);
         state.expressionText += "] ";
     }
     state.secondaryResult = NoSecondaryResult;

@@ -88,8 +88,16 @@ std::size_t matchingOpenKey(const std::string& history) {
     return std::string::npos;
 }
 
+// The '(' that a ')' closes, found from the start of the current calculation, where it stands
+// in any text the keys write, and only failing that in the whole record.
+int closedParenthesis(const std::string& text) {
+    const int near = innermostOpenParenthesis(text, operandFloor(text).start);
+    return near >= 0 ? near : innermostOpenParenthesis(text);
+}
+
 void writeClosingParenthesis(EngineState& state) {
-    std::string& text = state.expressionText;
+    ExpressionRecord& record = state.expressionText;
+    const std::string& text = record.text();
     const std::size_t size = text.size();
     const bool endsBraced =
         (size >= 1 && text[size - 1] == '}') || (size >= 2 && text[size - 2] == '}');
@@ -100,23 +108,25 @@ void writeClosingParenthesis(EngineState& state) {
         }
         // The '(' that this ')' closes: a group already closed inside the wrapped operand keeps
         // its own parentheses.
-        const int innermost = innermostOpenParenthesis(text);
-        const std::size_t open =
-            innermost < 0 ? std::string::npos : static_cast<std::size_t>(innermost);
-        const std::string head = open == std::string::npos ? std::string() : text.substr(0, open);
-        const std::string rest = open == std::string::npos ? text : text.substr(open + 1);
+        const int open = closedParenthesis(text);
         if (state.inputState == InputState::Buttons) {
-            text = head + MiddleDot + rest + MiddleDot;
-        } else {
-            text = head + rest;
+            // The parenthesis becomes a dot, and a dot ends the group.
+            if (open < 0) {
+                record.insert(0, MiddleDot);
+            } else {
+                record.setChar(static_cast<std::size_t>(open), MiddleDot);
+            }
+            record += MiddleDot;
+        } else if (open >= 0) {
+            record.erase(static_cast<std::size_t>(open), 1);
         }
         const std::size_t openKey = matchingOpenKey(state.keyHistory);
         if (openKey != std::string::npos) state.keyHistory[openKey] = '{';
     } else if (size >= 2 && text[size - 2] == ']') {
         // An error inside the group restarted the line: the group still closes before "] ".
-        text.insert(size - 2, 1, ')');
+        record.insert(size - 2, ')');
     } else {
-        text += ')';
+        record += ')';
     }
 }
 

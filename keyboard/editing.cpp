@@ -20,21 +20,40 @@ void dropLast(std::string& text, std::size_t count) {
     text.erase(text.size() - std::min(count, text.size()));
 }
 
-// Removes every trailing character of `text` that occurs in `chars`.
-void dropTrailingOf(std::string& text, std::string_view chars) {
-    while (!text.empty() && contains(chars, text.back()))
-        text.pop_back();
+// Where `written` begins when it ends text[0, end), as the key wrote it; otherwise where the
+// trailing characters of text[0, end) that occur in it begin. Taking the characters alone could
+// take more than the key wrote: the blank of a "] " before " +%T ", the exponent letter before
+// the constant e, the operator before a recalled " FF".
+std::size_t writtenStart(const std::string& text, std::size_t end, std::string_view written) {
+    if (std::string_view(text).substr(0, end).ends_with(written)) return end - written.size();
+    while (end > 0 && contains(written, text[end - 1]))
+        --end;
+    return end;
 }
 
-// Removes `written` from the end of `text` when the text ends with it, as the key wrote it;
-// otherwise every trailing character that occurs in it. Taking the characters alone could take
-// more than the key wrote: the blank of a "] " before " +%T ", the exponent letter before the
-// constant e, the operator before a recalled " FF".
-void dropWritten(std::string& text, std::string_view written) {
-    if (text.ends_with(written)) {
-        dropLast(text, written.size());
-    } else {
-        dropTrailingOf(text, written);
+// Removes what a key wrote at the end of the record (see writtenStart).
+void dropWritten(ExpressionRecord& record, std::string_view written) {
+    record.erase(writtenStart(record.text(), record.size(), written));
+}
+
+// The last `ch` in [from, to) of `text`, -1 when there is none.
+int lastPositionBetween(const std::string& text, char ch, int from, int to) {
+    for (int at = to - 1; at >= from; --at) {
+        if (text[static_cast<std::size_t>(at)] == ch) return at;
+    }
+    return -1;
+}
+
+// The innermost '{' still open in `text`, complete groups behind it passed over. Only the text
+// from `floor` on is read: -1 when that brace lies below it.
+int innermostOpenBrace(const std::string& text, int floor) {
+    const int bottom = std::max(floor, 0);
+    int end = static_cast<int>(text.size());
+    for (;;) {
+        const int brace = lastPositionBetween(text, '{', bottom, end);
+        const int close = lastPositionBetween(text, '}', bottom, end);
+        if (close <= 0 || brace >= close) return brace;
+        end = std::max(brace, 0);
     }
 }
 
@@ -91,7 +110,7 @@ std::string operandText(const EngineState& state, double value) {
 void undoDigit(EngineState& state) {
     Token& token = state.currentToken;
     dropLast(token.text, 1);
-    dropLast(state.expressionText, 1);
+    state.expressionText.dropLast(1);
     const double value = parseNumber(state, token.text, state.base);
     if (token.lastOp == 0) {
         token.left = value;
@@ -109,33 +128,26 @@ void undoConstant(EngineState& state, const std::string& constantText) {
 }
 
 void undoFunction(EngineState& state, char code, const OperatorEntry& entry) {
-    std::string& text = state.expressionText;
-    dropLast(text, code == '@' || code == '!' ? 2 : 1);
+    ExpressionRecord& record = state.expressionText;
+    record.dropLast(code == '@' || code == '!' ? 2 : 1);
+    const std::string& text = record.text();
     const int ket = lastPosition(text, ']');
     const int start = ket < 0 ? -1 : ket + 2;
 
-    // The opening brace of the group being undone: skip the complete groups behind it.
-    std::string copy = text;
-    int brace = -1;
-    while (true) {
-        brace = lastPosition(copy, '{');
-        const int close = lastPosition(copy, '}');
-        if (close <= 0 || brace >= close) break;
-        copy.erase(static_cast<std::size_t>(std::max(brace, 0)));
-    }
+    // The opening brace of the group being undone; one at or before the start does not count.
+    const int brace = innermostOpenBrace(text, start + 1);
     if (start >= brace) return;
 
-    std::string before = text.substr(0, static_cast<std::size_t>(brace));
-    const std::string after = text.substr(static_cast<std::size_t>(brace) + 1);
-    if (code != '@') dropWritten(before, entry.display);
-    if (!before.empty() && before.back() == MiddleDot) before.back() = '(';
-    text = before + after;
+    const std::size_t braceAt = static_cast<std::size_t>(brace);
+    const std::size_t from = code == '@' ? braceAt : writtenStart(text, braceAt, entry.display);
+    if (from > 0 && text[from - 1] == MiddleDot) record.setChar(from - 1, '(');
+    record.erase(from, braceAt + 1 - from);
 }
 
 // Brings back the level that '(' put on the stack.
 bool undoOpenParenthesis(EngineState& state, std::size_t written) {
     if (state.parenStack.empty()) return false;
-    dropLast(state.expressionText, written);
+    state.expressionText.dropLast(written);
     state.currentToken = state.parenStack.takeFromFront();
     return true;
 }
@@ -148,7 +160,7 @@ bool undoCloseParenthesis(EngineState& state) {
     state.parenStack.putAtFront(std::move(*state.undoOuter));
     state.undoInner.reset();
     state.undoOuter.reset();
-    dropLast(state.expressionText, 1);
+    state.expressionText.dropLast(1);
     return true;
 }
 
@@ -180,7 +192,7 @@ void backspace(EngineState& state) {
         // nothing to undo: the key goes back and no text is removed.
         undone = false;
     } else if (entry.code == key && entry.infix) {
-        dropLast(state.expressionText, entry.display.size());
+        state.expressionText.dropLast(entry.display.size());
         restoreOperands(state);
     } else if (contains(FunctionCodes, key) && !secondsLetter) {
         undoFunction(state, key, entry);
@@ -190,7 +202,7 @@ void backspace(EngineState& state) {
     } else if (key == '{') {
         // In keypad entry the group's dot has become '(' again, with the blank of " (" before
         // it; in typed entry only that blank is left.
-        const std::string& text = state.expressionText;
+        const std::string& text = state.expressionText.text();
         const bool dotRestored = text.size() >= 2 && text.compare(text.size() - 2, 2, " (") == 0;
         undone = undoOpenParenthesis(state, dotRestored ? 2 : 1);
     } else if (key == ')' || key == '}') {
@@ -199,7 +211,7 @@ void backspace(EngineState& state) {
         undone = false;
     }
     if (!undone) state.keyHistory += key;
-    showExpression(state, state.expressionText);
+    showExpression(state);
 }
 
 void restoreOperands(EngineState& state) {
@@ -230,11 +242,11 @@ void clearEntry(EngineState& state) {
     if (state.display.expressionFieldLength() > 0) {
         if (!state.expressionText.empty()) state.expressionText += "\r\n";
         if (state.inputState == InputState::KeyboardLeft) {
-            state.display.writeExpressionField(state.expressionText);
+            state.display.writeExpressionField(state.expressionText.text());
             state.display.focusExpressionField();
             state.inputState = InputState::Keyboard;
         } else {
-            showExpression(state, state.expressionText);
+            showExpression(state);
         }
     }
     showStatus(state, message(state.inputState == InputState::Keyboard ? 110 : 109));
@@ -244,7 +256,7 @@ void clearAll(EngineState& state) {
     startNewCalculation(state);
     state.memory = 0;
     state.expressionText.clear();
-    showExpression(state, state.expressionText);
+    showExpression(state);
     setSelectorText(state, RateSelector, state.rateText);
     setSelectorText(state, DecimalsSelector, state.decimalsText);
     setSelectorText(state, BaseSelector, state.baseText);
@@ -268,7 +280,7 @@ void changeSign(EngineState& state) {
         text.insert(0, 1, '-');
     }
     state.expressionText += text;
-    showExpression(state, state.expressionText);
+    showExpression(state);
     showStatus(state, message(109));
 }
 

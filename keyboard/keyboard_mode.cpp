@@ -1,7 +1,10 @@
 #include "keyboard/keyboard_mode.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/codepage.h"
@@ -17,12 +20,8 @@ namespace {
 
 // Position of the later of the last '>' and the last ']', or -1.
 int lastMark(const std::string& text) {
-    const std::size_t result = text.rfind('>');
-    const std::size_t abandoned = text.rfind(']');
-    if (result == std::string::npos && abandoned == std::string::npos) return -1;
-    if (result == std::string::npos) return static_cast<int>(abandoned);
-    if (abandoned == std::string::npos) return static_cast<int>(result);
-    return static_cast<int>(std::max(result, abandoned));
+    const std::size_t mark = text.find_last_of(">]");
+    return mark == std::string::npos ? -1 : static_cast<int>(mark);
 }
 
 // Keypad keys since the last result or reset that wait for an operand or a ')': they stand in
@@ -50,6 +49,48 @@ struct GroupLevel {
     std::vector<int> outerPrecedences;
 };
 
+// The '{' marks put before earlier characters of a line being grouped, counted per character,
+// with a Fenwick tree over the characters weighted one plus their marks: the operand starts are
+// positions counted with every mark already in the line, and each maps back in O(log n).
+class OpenMarks {
+  public:
+    // Every index below `capacity` starts with no mark.
+    explicit OpenMarks(std::size_t capacity) : before_(capacity, 0), tree_(capacity + 1, 0) {
+        for (std::size_t node = 1; node < tree_.size(); ++node)
+            tree_[node] = static_cast<int>(lowBit(node));
+    }
+    void add(std::size_t index) {
+        assert(index < before_.size());
+        ++before_[index];
+        ++total_;
+        for (std::size_t node = index + 1; node < tree_.size(); node += lowBit(node))
+            ++tree_[node];
+    }
+    // The character a mark put in at `position` of the marked line goes before: the first one
+    // whose own position (its index plus the marks up to it) is `position` or more.
+    std::size_t indexAt(int position) const {
+        int remaining = position + 1;
+        std::size_t node = 0;
+        for (std::size_t step = std::bit_floor(tree_.size() - 1); step != 0; step >>= 1) {
+            if (node + step < tree_.size() && tree_[node + step] < remaining) {
+                node += step;
+                remaining -= tree_[node];
+            }
+        }
+        return node;
+    }
+    int count() const { return total_; }
+    int countAt(std::size_t index) const { return index < before_.size() ? before_[index] : 0; }
+    bool anyAt(std::size_t index) const { return countAt(index) != 0; }
+
+  private:
+    static std::size_t lowBit(std::size_t node) { return node & (~node + 1); }
+
+    std::vector<int> before_;  // the marks before each character
+    std::vector<int> tree_;
+    int total_ = 0;
+};
+
 // The calculation as it stood before a typed line was replayed.
 struct LineStart {
     Token token;
@@ -63,7 +104,7 @@ struct LineStart {
 
     static LineStart of(const EngineState& state) {
         return {state.currentToken,   state.parenStack,     state.undoInner,
-                state.undoOuter,      state.keyHistory,     state.expressionText,
+                state.undoOuter,      state.keyHistory,     state.expressionText.text(),
                 state.expressionMark, state.secondaryResult};
     }
     void restore(EngineState& state) const {
@@ -72,7 +113,7 @@ struct LineStart {
         state.undoInner = undoInner;
         state.undoOuter = undoOuter;
         state.keyHistory = keyHistory;
-        state.expressionText = expressionText;
+        state.expressionText.assign(expressionText);
         state.expressionMark = expressionMark;
         state.secondaryResult = secondaryResult;
         showResult(state, state.currentToken.result);
@@ -101,15 +142,10 @@ void onExpressionFocus(EngineState& state) {
     // The typed line starts after the last mark of the last line, or at the start of that line
     // when it holds none; the engine's text is cut at the same place, so that operand keys
     // entered on the keypad (the operand text cleared above) come back once, from the typed line.
-    std::string& text = state.expressionText;
-    const std::size_t lineFeed = text.rfind('\n');
-    const std::size_t lineStart = lineFeed == std::string::npos ? 0 : lineFeed + 1;
-    const int mark = lastMark(text);
-    if (mark >= 0 && static_cast<std::size_t>(mark) >= lineStart) {
-        text.erase(static_cast<std::size_t>(mark) + 1);
-    } else {
-        text.erase(lineStart);
-    }
+    // Whichever of the line break and the two marks comes last decides, so the scan stops at
+    // the first of them from the end.
+    const std::size_t last = state.expressionText.text().find_last_of("\n>]");
+    state.expressionText.erase(last == std::string::npos ? 0 : last + 1);
 }
 
 void onExpressionFocusLost(EngineState& state) {
@@ -117,9 +153,11 @@ void onExpressionFocusLost(EngineState& state) {
     state.inputState = InputState::KeyboardLeft;
 }
 
-TypedLine readTypedLine(EngineState& state) {
+namespace {
+
+TypedLine typedLineOf(std::string lastLine) {
     TypedLine typed;
-    typed.text = state.display.readLastExpressionLine();
+    typed.text = std::move(lastLine);
     typed.lastLineLength = static_cast<int>(typed.text.size());
     if (typed.lastLineLength > 1) {
         const int mark = lastMark(typed.text);
@@ -128,8 +166,14 @@ TypedLine readTypedLine(EngineState& state) {
     return typed;
 }
 
+}  // namespace
+
+TypedLine readTypedLine(EngineState& state) {
+    return typedLineOf(state.display.readLastExpressionLine());
+}
+
 void onExpressionTyped(EngineState& state) {
-    const std::string lastLine = state.display.readLastExpressionLine();
+    std::string lastLine = state.display.readLastExpressionLine();
     if (lastLine.empty()) return;
     if (const std::size_t kept = keptFormAtEnd(lastLine)) {
         // A character Windows-1252 cannot write is several bytes here: the refusal quotes them
@@ -161,10 +205,9 @@ void onExpressionTyped(EngineState& state) {
         return;
     }
 
-    const TypedLine typed = readTypedLine(state);
     showStatus(state, message(110));
     if (c == '=') {
-        if (evaluateTypedLine(state, typed.text)) showExpression(state, state.expressionText);
+        if (evaluateTypedLine(state, typedLineOf(std::move(lastLine)).text)) showExpression(state);
     }
 }
 
@@ -182,7 +225,7 @@ void onEnterKey(EngineState& state) {
     }
     TypedLine typed = readTypedLine(state);
     typed.text += '=';
-    if (evaluateTypedLine(state, typed.text)) showExpression(state, state.expressionText);
+    if (evaluateTypedLine(state, typed.text)) showExpression(state);
 }
 
 bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
@@ -205,13 +248,19 @@ bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
     // written in the field, where the next typed line reads it again: it would count twice.
     // So a stopped line is taken back whole, and the field keeps what was typed before the
     // character that stopped it, to be read (once) with the rest of the line.
-    const LineStart start = LineStart::of(state);
     const std::string line = groupByPrecedence(state, typedLine);
+    const auto cannotEnter = [&state](char ch) {
+        return !contains(KeyboardChars, ch) || (!isSexagesimal(state) && (ch == 'h' || ch == 'm'));
+    };
+    // Only a line that will stop needs the calculation saved: the copy holds the whole record.
+    std::optional<LineStart> start;
+    if (std::any_of(line.begin(), line.end(), cannotEnter)) start = LineStart::of(state);
     for (const char ch : line) {
-        if (!contains(KeyboardChars, ch) || (!isSexagesimal(state) && (ch == 'h' || ch == 'm'))) {
-            start.restore(state);
+        if (cannotEnter(ch)) {
+            start->restore(state);
             const std::size_t stop = typedLine.find(ch);
-            state.display.writeExpressionField(state.expressionText + typedLine.substr(0, stop));
+            state.display.writeExpressionField(state.expressionText.text() +
+                                               typedLine.substr(0, stop));
             return false;
         }
         if (contains(state.numberChars, ch)) enterDigit(state, ch, false);
@@ -234,15 +283,29 @@ bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
     return true;
 }
 
-std::string groupByPrecedence(EngineState& state, std::string line) {
+std::string groupByPrecedence(EngineState& state, const std::string& line) {
     GroupLevel level;
     GroupContext& ctx = level.ctx;  // stays bound to `level` when a saved level is restored
     std::vector<GroupLevel> saved;
-    const auto at = [](int position) { return static_cast<std::size_t>(position); };
+    // Each mark goes where it belongs at once, except a '{' before an earlier operand: that one
+    // is only counted and put in at the end, so a long line is not moved once per mark.
+    // Every '}' answers a '{' or a function, one at most per character, so the output is never
+    // twice as long as the line.
+    std::string out;
+    out.reserve(2 * line.size());
+    OpenMarks marks(2 * line.size() + 2);
+    std::vector<std::size_t> openParentheses;  // the '(' in `out` not yet turned into '{'
+    const auto keep = [&out, &openParentheses](char ch) {
+        if (ch == '(') openParentheses.push_back(out.size());
+        out += ch;
+    };
 
     // The last character, the closing '=', is never examined.
-    for (int i = 0; i < static_cast<int>(line.size()) - 1; ++i) {
-        const char ch = line[at(i)];
+    for (std::size_t next = 0; next + 1 < line.size(); ++next) {
+        const char ch = line[next];
+        // Operand starts are positions in the line with every mark already in it.
+        const int i = static_cast<int>(out.size()) + marks.count();
+        bool kept = false;
         // A typed constant (pi, e) is an operand too, so 1+pi x2 groups as 1+(pi x2).
         if ((contains(state.numberChars, ch) || contains(ConstantChars, ch)) && !ctx.inOperand) {
             ctx.inOperand = true;
@@ -258,8 +321,7 @@ std::string groupByPrecedence(EngineState& state, std::string line) {
                     ctx.currentPrecedence = entry.precedence;
                 }
                 if (ctx.currentPrecedence > ctx.previousPrecedence) {
-                    line.insert(at(ctx.operandStart), 1, '{');
-                    ++i;
+                    marks.add(marks.indexAt(ctx.operandStart));
                     ++ctx.openBraces;
                     level.outerPrecedences.push_back(ctx.previousPrecedence);
                 }
@@ -268,8 +330,7 @@ std::string groupByPrecedence(EngineState& state, std::string line) {
                 // would read 1+2^3x4 as 1+(2^3)x4.
                 while (ctx.currentPrecedence != -1 && !level.outerPrecedences.empty() &&
                        ctx.currentPrecedence <= level.outerPrecedences.back()) {
-                    line.insert(at(i), 1, '}');
-                    ++i;
+                    out += '}';
                     --ctx.openBraces;
                     level.outerPrecedences.pop_back();
                 }
@@ -277,18 +338,22 @@ std::string groupByPrecedence(EngineState& state, std::string line) {
                     ctx.previousPrecedence = ctx.currentPrecedence;
                     ctx.currentPrecedence = -1;
                 }
-            } else if (i > 0 && line[at(i - 1)] == ')') {
+            } else if (!out.empty() && !marks.anyAt(out.size()) && out.back() == ')') {
                 // A function typed after a closed group moves inside it. Only a '(' before the
                 // group may be marked: a later one has yet to be read as a parenthesis.
-                line[at(i - 1)] = ch;
-                line[at(i)] = '}';
-                const std::size_t open = line.rfind('(', at(i - 1));
-                if (open != std::string::npos) line[open] = '{';
+                out.back() = ch;
+                out += '}';
+                kept = true;
+                if (!openParentheses.empty()) {
+                    out[openParentheses.back()] = '{';
+                    openParentheses.pop_back();
+                }
             } else {
                 // The operand and its function become one group.
-                line.insert(at(i) + 1, 1, '}');
-                line.insert(at(ctx.operandStart), 1, '{');
-                i += 2;
+                keep(ch);
+                out += '}';
+                kept = true;
+                marks.add(marks.indexAt(ctx.operandStart));
             }
         }
         if (ch == '(') {
@@ -303,24 +368,32 @@ std::string groupByPrecedence(EngineState& state, std::string line) {
             if (saved.empty()) {
                 showStatus(state, message(142));
             } else {
-                line.insert(at(i), at(ctx.openBraces), '}');
-                i += ctx.openBraces;
+                out.append(static_cast<std::size_t>(ctx.openBraces), '}');
                 level = saved.back();
                 saved.pop_back();
             }
         }
+        if (!kept) keep(ch);
     }
+    if (!line.empty()) keep(line.back());
     if (ctx.openBraces != 0) {
-        const std::size_t count = at(ctx.openBraces);
-        if (!line.empty() && line.back() == '=') {
-            line.insert(line.size() - 1, count, '}');
+        const std::size_t count = static_cast<std::size_t>(ctx.openBraces);
+        if (!out.empty() && out.back() == '=') {
+            out.insert(out.size() - 1, count, '}');
         } else {
-            line.append(count, '}');
+            out.append(count, '}');
         }
     }
-    std::replace(line.begin(), line.end(), '{', '(');
-    std::replace(line.begin(), line.end(), '}', ')');
-    return line;
+
+    std::string grouped;
+    grouped.reserve(out.size() + static_cast<std::size_t>(marks.count()));
+    for (std::size_t at = 0; at <= out.size(); ++at) {
+        grouped.append(static_cast<std::size_t>(marks.countAt(at)), '(');
+        if (at == out.size()) break;
+        const char ch = out[at];
+        grouped += ch == '{' ? '(' : ch == '}' ? ')' : ch;
+    }
+    return grouped;
 }
 
 }  // namespace abaquin

@@ -44,6 +44,6 @@ struct GroupContext {
     int previousPrecedence = -1;
     int currentPrecedence = -1;
 };
-std::string groupByPrecedence(EngineState& state, std::string line);
+std::string groupByPrecedence(EngineState& state, const std::string& line);
 
 }  // namespace abaquin

@@ -34,12 +34,10 @@ void memorySubtract(EngineState& state) {
 
 void memoryRecall(EngineState& state) {
     const std::string& typed = state.currentToken.text;
-    std::string& expression = state.expressionText;
+    ExpressionRecord& expression = state.expressionText;
     // The operand being typed gives way to the recalled one. An operand that is not written at
     // the end of the expression (a group's value after ')') stays, so the group is not cut.
-    if (!typed.empty() && expression.ends_with(typed)) {
-        expression.erase(expression.size() - typed.size());
-    }
+    if (!typed.empty() && expression.text().ends_with(typed)) expression.dropLast(typed.size());
     // The recalled operand is the text the memory field shows, so it carries that rounding.
     enterConstant(state, formatNumber(state, state.memory), true);
 }

@@ -28,14 +28,14 @@ TEST(EditingTest, KeysThatCannotBeUndoneArePutBack) {
         state.modeText = c.mode;
         state.keyHistory = c.keyHistory;
         state.currentToken.text = c.text;
-        state.expressionText = c.expression;
+        state.expressionText.assign(c.expression);
 
         backspace(state);
         backspace(state);
 
         EXPECT_EQ(state.keyHistory, c.keyHistory);
         EXPECT_EQ(state.currentToken.text, c.text);
-        EXPECT_EQ(state.expressionText, c.expression);
+        EXPECT_EQ(state.expressionText.text(), c.expression);
     }
 }
 

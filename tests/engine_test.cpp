@@ -85,7 +85,7 @@ TEST_F(EngineTest, RealErrorIgnoresItsMessageAndRestartsTheLine) {
     state.errorCode = ErrorCode::DivisionByZero;
     reportError(state, "ignored", '/');
     EXPECT_EQ(message(104), display.status);
-    EXPECT_EQ("1 + 2] ", state.expressionText);
+    EXPECT_EQ("1 + 2] ", state.expressionText.text());
     EXPECT_EQ("1 + 2] ", display.expression);
     EXPECT_EQ(ErrorCode::None, state.errorCode);
     EXPECT_EQ("", state.currentToken.text);
@@ -97,7 +97,7 @@ TEST_F(EngineTest, RefusalWithoutErrorKeepsTheCalculation) {
     press("1+2");
     reportError(state, message(141), 'x');
     EXPECT_EQ("'x'" + message(141), display.status);
-    EXPECT_EQ("1 + 2", state.expressionText);
+    EXPECT_EQ("1 + 2", state.expressionText.text());
     EXPECT_EQ("2", state.currentToken.text);
     EXPECT_EQ('+', state.currentToken.pendingOp);
     EXPECT_EQ(1, display.beeps);
@@ -114,7 +114,8 @@ TEST_F(EngineTest, ShowExpressionEndsOnlyTheKeyboardLeftState) {
     };
     for (const auto& c : cases) {
         state.inputState = c.before;
-        showExpression(state, "1 + 2");
+        state.expressionText.assign("1 + 2");
+        showExpression(state);
         EXPECT_EQ(c.after, state.inputState) << static_cast<int>(c.before);
         EXPECT_EQ("1 + 2", display.expression);
     }
@@ -138,7 +139,7 @@ TEST_F(EngineTest, ScienceOnlyRefusalWritesTheKeyInItsDisplayForm) {
         EXPECT_EQ(c.status + message(158), display.status) << c.name;
         EXPECT_EQ("7", state.currentToken.text) << c.name;
         // The display form is built on a scratch text, so the real expression and mark stay.
-        EXPECT_EQ("7", state.expressionText) << c.name;
+        EXPECT_EQ("7", state.expressionText.text()) << c.name;
         EXPECT_EQ(0, state.expressionMark) << c.name;
         startNewCalculation(state);
         state.expressionText.clear();
@@ -158,7 +159,7 @@ TEST_F(EngineTest, ScienceModeTakesTheExponentAndItsSign) {
     // Away from the exponent letter the sign key still subtracts.
     enterDigit(state, SignKey, true);
     EXPECT_EQ('-', state.currentToken.pendingOp);
-    EXPECT_EQ("1e-3 - ", state.expressionText);
+    EXPECT_EQ("1e-3 - ", state.expressionText.text());
 }
 
 TEST_F(EngineTest, ScienceModeTakesTheConstantEAndFunctions) {
@@ -170,13 +171,13 @@ TEST_F(EngineTest, ScienceModeTakesTheConstantEAndFunctions) {
     EXPECT_EQ(message(109), display.status);
 
     press("l=");
-    EXPECT_EQ("ln{e} = 1.>", state.expressionText);
+    EXPECT_EQ("ln{e} = 1.>", state.expressionText.text());
 }
 
 TEST_F(EngineTest, KeyboardEntryClosesAFunctionGroupWithoutDots) {
     state.inputState = InputState::Keyboard;
     press("2x(16V)");
-    EXPECT_EQ(cp1252("2 x  V²{16}"), state.expressionText);
+    EXPECT_EQ(cp1252("2 x  V²{16}"), state.expressionText.text());
     EXPECT_EQ("2x{16V}", state.keyHistory);
     // Keyboard entry neither marks intermediate results nor shows the keypad status.
     EXPECT_EQ(message(110), display.status);
@@ -255,15 +256,16 @@ TEST_F(EngineTest, GroupValueReadsBackInTheSexagesimalMode) {
 
 TEST_F(EngineTest, PositionsBeyondTheTextAreClamped) {
     // A "] " that lost its blank puts the operand start past the end of the text.
-    std::string text = "12]";
+    ExpressionRecord text;
+    text += "12]";
     appendOperatorText(state, lookup(state, 'V'), text, false);
-    EXPECT_EQ(cp1252("12]V²{}"), text);
+    EXPECT_EQ(cp1252("12]V²{}"), text.text());
 
     // A mark left beyond a shortened text goes to its end.
     press("2+3");
     state.expressionMark = 100;
     press("x");
-    EXPECT_EQ(cp1252("2 + 3´ x "), state.expressionText);
+    EXPECT_EQ(cp1252("2 + 3´ x "), state.expressionText.text());
 }
 
 }  // namespace

@@ -347,14 +347,14 @@ TEST_F(WindowTest, AHundredThousandNestedParenthesesAreEvaluated) {
 
 TEST_F(WindowTest, ALineLongerThanTheLimitIsRefusedAndChangesNothing) {
     typeLine("2x3=");
-    const std::string record = state().expressionText;
+    const std::string record = state().expressionText.text();
     window().takeBeeps();
 
     const std::string pasted(4 << 20, '7');  // four megabytes
     pasteAndEnter(pasted);
     EXPECT_EQ(text(StatusLine), message(164) + "1048576");
     EXPECT_EQ(window().takeBeeps(), 1);
-    EXPECT_EQ(state().expressionText, record);
+    EXPECT_EQ(state().expressionText.text(), record);
     EXPECT_EQ(text(ResultField), "6.00");
     // The pasted text stays in the field for the user to shorten.
     EXPECT_TRUE(text(ExpressionField).ends_with(pasted));
@@ -363,12 +363,12 @@ TEST_F(WindowTest, ALineLongerThanTheLimitIsRefusedAndChangesNothing) {
 TEST_F(WindowTest, ALineWithTooManyFunctionsIsRefusedAndChangesNothing) {
     // Each %T rewrites the running value's text, so a million of them would take hours.
     typeLine("2x3=");
-    const std::string record = state().expressionText;
+    const std::string record = state().expressionText.text();
     window().takeBeeps();
     pasteAndEnter("100" + std::string(MostWrappingOperators + 1, 'T'));
     EXPECT_EQ(text(StatusLine), message(165) + "1000");
     EXPECT_EQ(window().takeBeeps(), 1);
-    EXPECT_EQ(state().expressionText, record);
+    EXPECT_EQ(state().expressionText.text(), record);
 }
 
 TEST_F(WindowTest, ALineWithAsManyFunctionsAsTheLimitIsEvaluated) {

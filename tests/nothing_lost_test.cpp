@@ -39,7 +39,7 @@ struct Kept {
 
 Kept keptOf(HeadlessCalculator& calculator) {
     const EngineState& state = calculator.state();
-    const std::string& record = state.expressionText;
+    const std::string& record = state.expressionText.text();
     return Kept{state.memory,        calculator.window().field(MemoryField).text,
                 state.modeText,      state.base,
                 state.baseText,      state.decimals,
@@ -191,7 +191,7 @@ class NothingLostTest : public testing::Test {
         take(window.select(RightUnitList, "km"));
         clicks(window, {1005, 1013, 1006, 1000, 1054, 1007, 1015, 1009, 1000, 1054});
         ASSERT_EQ(calculator.state().memory, 7);
-        ASSERT_NE(calculator.state().expressionText.find('\n'), std::string::npos);
+        ASSERT_NE(calculator.state().expressionText.text().find('\n'), std::string::npos);
     }
 };
 
@@ -203,7 +203,7 @@ TEST_F(NothingLostTest, NoErrorRefusalOrRefusedSettingLosesTheMemorySettingsOrRe
         HeadlessWindow& window = calculator.window();
         c.prepare(window);
         const Kept before = keptOf(calculator);
-        const std::string record = calculator.state().expressionText;
+        const std::string record = calculator.state().expressionText.text();
         window.takeBeeps();
 
         c.fail(window);
@@ -215,7 +215,7 @@ TEST_F(NothingLostTest, NoErrorRefusalOrRefusedSettingLosesTheMemorySettingsOrRe
         EXPECT_EQ(window.takeBeeps() > 0, !quiet);
         EXPECT_TRUE(keptOf(calculator) == before);
         // The record only grows: what was written stays written.
-        EXPECT_TRUE(calculator.state().expressionText.starts_with(record));
+        EXPECT_TRUE(calculator.state().expressionText.text().starts_with(record));
     }
 }
 

@@ -44,12 +44,12 @@ void pressPi(EngineState& state, char, const Event&) {
 // replay a whole line before the field is rewritten.
 void pressOpenParenthesis(EngineState& state, char, const Event&) {
     openParenthesis(state);
-    showExpression(state, state.expressionText);
+    showExpression(state);
 }
 
 void pressCloseParenthesis(EngineState& state, char, const Event&) {
     closeParenthesis(state);
-    showExpression(state, state.expressionText);
+    showExpression(state);
 }
 
 void requestExit(EngineState& state, char, const Event&) {

@@ -23,6 +23,17 @@ void HeadlessWindow::setExpressionField(const std::string& text) {
     writeExpressionField(text);
 }
 
+void HeadlessWindow::updateExpressionField(const std::string& text, std::size_t unchangedPrefix) {
+    TextField& field = fieldOf(ExpressionField);
+    if (expressionShown_ && unchangedPrefix <= field.text.size()) {
+        field.text.replace(unchangedPrefix, std::string::npos, text, unchangedPrefix);
+        caretAtEnd(field);
+    } else {
+        writeExpressionField(text);
+    }
+    expressionShown_ = true;
+}
+
 void HeadlessWindow::setStatusLine(const std::string& text) {
     fieldOf(StatusLine).text = text;
 }
@@ -74,6 +85,7 @@ int HeadlessWindow::expressionFieldLength() {
 }
 
 void HeadlessWindow::writeExpressionField(const std::string& text) {
+    expressionShown_ = false;
     TextField& field = fieldOf(ExpressionField);
     field.text = text;
     caretAtEnd(field);
@@ -128,6 +140,7 @@ EventError HeadlessWindow::paste(std::string_view text) {
     const std::size_t from = std::min({field.anchor, field.caret, field.text.size()});
     const std::size_t to = std::min(std::max(field.anchor, field.caret), field.text.size());
     // The whole text arrives at once, as one change of the field.
+    if (focused_ == ExpressionField) expressionShown_ = false;
     field.text.replace(from, to - from, text);
     field.anchor = field.caret = from + text.size();
     if (!text.empty() || from != to) raise(EventKind::TextChanged, focused_, field.text);
@@ -224,6 +237,7 @@ void HeadlessWindow::typeCharacter(std::string_view keystroke) {
     std::size_t from = std::min({field.anchor, field.caret, field.text.size()});
     const std::size_t to = std::min(std::max(field.anchor, field.caret), field.text.size());
     bool changed = from != to;
+    if (focused_ == ExpressionField) expressionShown_ = false;
     if (keystroke == "\b") {
         if (from == to && from > 0) {
             // A line break is one character to the user, and so is a kept form.

@@ -32,6 +32,9 @@ class HeadlessWindow : public Display {
 
     // Display.
     void setExpressionField(const std::string& text) override;
+    // Rewrites only what follows the unchanged prefix, when the field still holds the text last
+    // given here.
+    void updateExpressionField(const std::string& text, std::size_t unchangedPrefix) override;
     void setStatusLine(const std::string& text) override;
     void setResultField(const std::string& text) override;
     void setMemoryField(const std::string& text) override;
@@ -97,6 +100,9 @@ class HeadlessWindow : public Display {
     std::function<void(bool)> answered_;
     bool closed_ = false;
     std::optional<HelpRequest> helpRequest_;
+    // The expression field holds the text last given to updateExpressionField: nothing else has
+    // written or typed into it since.
+    bool expressionShown_ = false;
 };
 
 // One calculator: a headless window and its engine state, wired together and set up. It plays

@@ -10,10 +10,16 @@ QString picturePath(const QString& name) {
     return QStringLiteral(":/pictures/") + name + QStringLiteral(".png");
 }
 
+QIcon pictureIcon(const QString& name) {
+    // From a pixmap rather than QIcon's file constructor, which asks every image format plugin
+    // whether it reads the file, loading them all, although the pictures are all PNG.
+    return QIcon(QPixmap(picturePath(name)));
+}
+
 QIcon applicationIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
-        icon.addFile(picturePath(QStringLiteral("abaquin-%1").arg(size)), QSize(size, size));
+        icon.addPixmap(QPixmap(picturePath(QStringLiteral("abaquin-%1").arg(size))));
     }
     return icon;
 }

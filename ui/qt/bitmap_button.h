@@ -33,7 +33,11 @@ class CBitmapButton : public QPushButton {
 // Where the picture of a resource name lives.
 QString picturePath(const QString& name);
 
-// Icon 128, in every size it is drawn in; each is read the first time it is shown.
+// The icon of one picture.
+QIcon pictureIcon(const QString& name);
+
+// Icon 128, in every size it is drawn in. Every size is decoded at once, and the window system
+// takes them all as the window's icon: the window sets it only after its first frame.
 QIcon applicationIcon();
 
 }  // namespace abaquin

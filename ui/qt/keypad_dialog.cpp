@@ -1,5 +1,6 @@
 #include "ui/qt/keypad_dialog.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,9 +10,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "ui/qt/about_dialog.h"
 #include "ui/qt/bitmap_button.h"
 #include "ui/qt/dialog_units.h"
+#include "ui/qt/expression_edit.h"
 #include "ui/qt/help_viewer.h"
 #include "ui/qt/list_style.h"
 #include "ui/qt/qt_text.h"
@@ -33,22 +35,6 @@ namespace {
 
 // The height of a closed list, in dialog units.
 constexpr int ClosedListHeight = 11;
-
-// The expression field. The sign key's code, the soft hyphen, is a character Qt's text fields
-// refuse to insert as "not printable"; this field takes it like any other typed character.
-class ExpressionEdit : public QPlainTextEdit {
-  public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->text() == QString(QChar(0xAD)) && !isReadOnly()) {
-            insertPlainText(event->text());
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-};
 
 // The mode selector's edit field turns typed letters into capitals as they are typed.
 class CapitalsValidator : public QValidator {
@@ -71,6 +57,57 @@ class CapitalsValidator : public QValidator {
         }
         return text;
     }
+};
+
+// A selector's items, taken from the window table as the list asks for them. No item is made
+// before the list is opened, walked or searched: the two unit lists hold 83 items each, which
+// the first frame does not show.
+class SelectorItems : public QAbstractListModel {
+  public:
+    SelectorItems(const std::vector<std::string>& items, QObject* parent)
+        : QAbstractListModel(parent), items_(items) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(items_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        // The list asks with an invalid index while no item is picked.
+        if (!index.isValid() || index.row() >= rowCount({}) ||
+            (role != Qt::DisplayRole && role != Qt::EditRole)) {
+            return {};
+        }
+        return toQt(items_[static_cast<std::size_t>(index.row())]);
+    }
+
+  private:
+    const std::vector<std::string>& items_;  // selectorItems' lists live as long as the program
+};
+
+// Runs a task once, just after the window's first frame: what that frame does not show is made
+// then, so the window appears sooner. The frame reaches the screen when the paint that draws it
+// is over, so the task waits for a zero timer after the first paint event.
+class AfterFirstFrame : public QObject {
+  public:
+    AfterFirstFrame(QWidget* window, std::function<void()> task)
+        : QObject(window), task_(std::move(task)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                task_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> task_;
 };
 
 // The nine bitmap buttons with their pictures: face, pressed face, focused face.
@@ -110,6 +147,7 @@ CKeypadDlg::CKeypadDlg() : QDialog(nullptr), state_(*this) {
     setFont(dialogFont());
     const DialogUnits units(font());
     setFixedSize(units.toPixelsX(172), units.toPixelsY(188));
+    useListStyle();
     createControls(units);
     createWindowMenu(units);
     helpViewer_ = new HelpViewer(this);
@@ -123,7 +161,9 @@ CKeypadDlg::~CKeypadDlg() {
 }
 
 bool CKeypadDlg::OnInitDialog() {
-    setWindowIcon(applicationIcon());
+    // The icon goes to every window of the program, this one among them; the window system is
+    // handed all its sizes, which the first frame can do without.
+    new AfterFirstFrame(this, [] { QApplication::setWindowIcon(applicationIcon()); });
     for (const BitmapRow& row : BitmapRows) {
         auto* button = static_cast<CBitmapButton*>(controls_.at(row.control));
         if (!button->LoadBitmaps(QString::fromLatin1(row.normal), QString::fromLatin1(row.pressed),
@@ -211,13 +251,7 @@ QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units)
         case ControlKind::Edit: {
             if (number == ExpressionField) {
                 expressionField_ = new ExpressionEdit(this);
-                expressionField_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-                expressionField_->setTabChangesFocus(true);
-                // The engine rewrites the field: an undo would take back its text, not the
-                // user's.
-                expressionField_->setUndoRedoEnabled(false);
-                connect(expressionField_, &QPlainTextEdit::textChanged, this,
-                        [this] { onExpressionEdited(); });
+                expressionField_->setEditedHandler([this] { onExpressionEdited(); });
                 return expressionField_;
             }
             auto* edit = new QLineEdit(this);
@@ -229,11 +263,9 @@ QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units)
         }
         case ControlKind::List: {
             auto* list = new QComboBox(this);
-            if (listStyle_ == nullptr) {
-                listStyle_ = new ListStyle;
-                listStyle_->setParent(this);
-            }
-            list->setStyle(listStyle_);
+            // The items before the edit field: making the field builds the drop-down view,
+            // which then takes the items once rather than twice.
+            list->setModel(new SelectorItems(selectorItems(number), list));
             list->setEditable(true);
             list->setInsertPolicy(QComboBox::NoInsert);
             // The user's text is the user's: nothing completes it, and leaving the field or
@@ -241,8 +273,6 @@ QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units)
             list->setCompleter(nullptr);
             QObject::disconnect(list->lineEdit(), &QLineEdit::editingFinished, list, nullptr);
             QObject::disconnect(list->lineEdit(), &QLineEdit::returnPressed, list, nullptr);
-            for (const std::string& item : selectorItems(number))
-                list->addItem(toQt(item));
             list->setCurrentIndex(-1);
             // The template's height includes the drop-down list; the edit field is one line.
             const int itemHeight = std::max(1, fontMetrics().height());
@@ -296,7 +326,7 @@ void CKeypadDlg::createWindowMenu(const DialogUnits& units) {
 
     menuButton_ = new QToolButton(this);
     menuButton_->setGeometry(units.toPixels(6, 57, 12, 9));
-    menuButton_->setIcon(QIcon(picturePath(QStringLiteral("abaquin-16"))));
+    menuButton_->setIcon(pictureIcon(QStringLiteral("abaquin-16")));
     menuButton_->setAutoRaise(true);
     menuButton_->setFocusPolicy(Qt::NoFocus);
     menuButton_->setToolTip(QStringLiteral("Menu de la fenêtre (F10)"));
@@ -338,18 +368,12 @@ void CKeypadDlg::onFocusChanged(QWidget* now) {
 }
 
 std::string CKeypadDlg::expressionFieldText() const {
-    // The raw text keeps every character as typed (toPlainText would turn a no-break space
-    // into a blank); its blocks are separated by the paragraph separator.
-    QString text = expressionField_->document()->toRawText();
-    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-    return multiLineFromQt(text);
+    return expressionField_->widgetText();
 }
 
 void CKeypadDlg::onExpressionEdited() {
-    if (writing_) return;
-    expressionText_ = expressionFieldText();
-    raise(EventKind::TextChanged, ExpressionField, expressionText_);
+    // The engine reads the typed line back through readLastExpressionLine.
+    raise(EventKind::TextChanged, ExpressionField);
 }
 
 void CKeypadDlg::reject() {
@@ -424,22 +448,13 @@ void CKeypadDlg::setExpressionField(const std::string& text) {
     writeExpressionField(text);
 }
 
+void CKeypadDlg::updateExpressionField(const std::string& text, std::size_t unchangedPrefix) {
+    expressionField_->showText(text, unchangedPrefix);
+    caretToEnd();
+}
+
 void CKeypadDlg::writeExpressionField(const std::string& text) {
-    writing_ = true;
-    // Usually the engine only adds to the end of the record: append what is new rather than
-    // replacing a long text. A "\r\n" cut in two by the old end falls back to the whole text.
-    const bool appends = text.size() >= expressionText_.size() &&
-                         text.compare(0, expressionText_.size(), expressionText_) == 0 &&
-                         (expressionText_.empty() || expressionText_.back() != '\r');
-    if (appends && !expressionText_.empty()) {
-        QTextCursor cursor(expressionField_->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(multiLineToQt(std::string_view(text).substr(expressionText_.size())));
-    } else {
-        expressionField_->setPlainText(multiLineToQt(text));
-    }
-    expressionText_ = text;
-    writing_ = false;
+    expressionField_->writeText(text);
     caretToEnd();
 }
 
@@ -451,12 +466,13 @@ void CKeypadDlg::caretToEnd() {
 }
 
 std::string CKeypadDlg::readLastExpressionLine() {
-    const auto lineBreak = expressionText_.rfind('\n');
-    return lineBreak == std::string::npos ? expressionText_ : expressionText_.substr(lineBreak + 1);
+    const std::string& text = expressionField_->text();
+    const auto lineBreak = text.rfind('\n');
+    return lineBreak == std::string::npos ? text : text.substr(lineBreak + 1);
 }
 
 int CKeypadDlg::expressionFieldLength() {
-    return static_cast<int>(std::min<std::size_t>(expressionText_.size(), INT_MAX));
+    return static_cast<int>(std::min<std::size_t>(expressionField_->text().size(), INT_MAX));
 }
 
 void CKeypadDlg::focusExpressionField() {

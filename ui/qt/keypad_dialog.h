@@ -24,14 +24,13 @@
 class QComboBox;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QToolButton;
-class QStyle;
 
 namespace abaquin {
 
 class CBitmapButton;
 class DialogUnits;
+class ExpressionEdit;
 class HelpViewer;
 
 class CKeypadDlg : public QDialog, public Display {
@@ -67,6 +66,7 @@ class CKeypadDlg : public QDialog, public Display {
 
     // Display.
     void setExpressionField(const std::string& text) override;
+    void updateExpressionField(const std::string& text, std::size_t unchangedPrefix) override;
     void setStatusLine(const std::string& text) override;
     void setResultField(const std::string& text) override;
     void setMemoryField(const std::string& text) override;
@@ -97,19 +97,14 @@ class CKeypadDlg : public QDialog, public Display {
 
     std::map<int, QWidget*> controls_;
     std::unordered_map<const QWidget*, int> numbers_;
-    QPlainTextEdit* expressionField_ = nullptr;
+    ExpressionEdit* expressionField_ = nullptr;
     QLineEdit* statusLine_ = nullptr;
     QLineEdit* resultField_ = nullptr;
     QLineEdit* memoryField_ = nullptr;
     std::map<int, QComboBox*> selectors_;
     QToolButton* menuButton_ = nullptr;
     QMenu* windowMenu_ = nullptr;
-    QStyle* listStyle_ = nullptr;
 
-    // The expression field's text as the engine wrote or the user typed it, Windows-1252 with
-    // "\r\n" line breaks: the engine reads it back often, the widget's text is costly to convert.
-    std::string expressionText_;
-    bool writing_ = false;  // the program, not the user, is changing a field
 
     int focused_ = 2;  // the "Exit" button, first in the tab order
     int beeps_ = 0;

@@ -1,5 +1,6 @@
 #include "ui/qt/list_style.h"
 
+#include <QApplication>
 #include <QStyleOptionComplex>
 #include <algorithm>
 
@@ -23,6 +24,12 @@ QRect ListStyle::subControlRect(ComplexControl control, const QStyleOptionComple
         }
         default:
             return rect;
+    }
+}
+
+void useListStyle() {
+    if (dynamic_cast<const ListStyle*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new ListStyle);
     }
 }
 

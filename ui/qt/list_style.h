@@ -14,4 +14,9 @@ class ListStyle : public QProxyStyle {
                          SubControl subControl, const QWidget* widget) const override;
 };
 
+// Makes ListStyle the application's style, before the first list is made; it changes nothing
+// but lists, and the window's lists are the program's only ones. A style set on a list itself
+// would make the list build its drop-down view at once, seven times over at start.
+void useListStyle();
+
 }  // namespace abaquin

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "ui/qt/bitmap_button.h"
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/widget_script.h"
 
@@ -67,7 +66,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes Qt's own options, such as -platform
     QApplication::setApplicationName(QStringLiteral("Abaquin"));
     QApplication::setDesktopFileName(QStringLiteral("abaquin"));
-    QApplication::setWindowIcon(applicationIcon());
+    // The window sets the program's icon once its first frame is drawn.
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -1,0 +1,21 @@
+// The median of the timed samples of one run, as the counter "median_ns". On a shared machine a
+// key of a tenth of a microsecond that the scheduler interrupts takes milliseconds; a mean over
+// thousands of keys follows those interruptions, the median follows the keys.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace abaquin {
+
+inline void reportMedian(benchmark::State& bench, std::vector<double> seconds) {
+    if (seconds.empty()) return;
+    const auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
+    std::nth_element(seconds.begin(), middle, seconds.end());
+    bench.counters["median_ns"] = *middle * 1e9;
+}
+
+}  // namespace abaquin

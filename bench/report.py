@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks of a build directory and prints one table of their figures against their
+goals; exits with 1 when a goal is missed or a benchmark fails.
+
+    python3 bench/report.py BUILD_DIR
+
+The machine may be shared and noisy, so every goal is a ratio of figures measured side by side in
+one run: each benchmark program runs its sizes in random order, several times, and the medians
+are compared. A part that was not built (the window's benchmarks without the window, the start-up
+script before it exists) is shown as "not run" and fails nothing.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+# The median of five runs of each size, taken in random order: a burst of load on a shared
+# machine then spoils one run of one size, not the figure.
+REPETITIONS = 5
+
+# Seconds of timed work per size and run. A key takes well under a microsecond and the keys
+# around it are not timed: a hundredth of a second is already ten thousand keys or more.
+MIN_TIME = {
+    "engine_keys_bench": 0.01,
+    "keyboard_lines_bench": 0.1,
+    "window_key_bench": 0.1,
+}
+
+ENGINE_KEYS = [
+    ("digit", "digit"),
+    ("operator", "infix operator"),
+    ("equals", "'='"),
+    ("square_root", "square root"),
+    ("close_parenthesis", "')'"),
+    ("backspace", "backspace"),
+]
+
+UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+class Row:
+    def __init__(self, what, figures="", ratio="", goal="", verdict="not run"):
+        self.what = what
+        self.figures = figures
+        self.ratio = ratio
+        self.goal = goal
+        self.verdict = verdict
+
+
+def progress(text):
+    print("bench: " + text, file=sys.stderr, flush=True)
+
+
+def seconds_text(seconds):
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6)):
+        if seconds >= scale:
+            return "%.3g %s" % (seconds / scale, unit)
+    return "%.3g ns" % (seconds / 1e-9)
+
+
+def count_text(number):
+    return "{:,}".format(number)
+
+
+def ratio_row(what, figures, ratio, goal):
+    verdict = "met" if ratio <= goal else "MISSED"
+    shown = "%.0f" % ratio if ratio >= 100 else "%.2f" % ratio
+    return Row(what, figures, shown, "<= %g" % goal, verdict)
+
+
+def run_benchmark(build, name):
+    """The median times of one benchmark program, {(family, size): seconds}, or an error text.
+    None when the program was not built."""
+    program = os.path.join(build, "bench", name)
+    if not os.access(program, os.X_OK):
+        return None
+    progress("running %s" % name)
+    with tempfile.TemporaryDirectory() as scratch:
+        out = os.path.join(scratch, "out.json")
+        command = [
+            program,
+            "--benchmark_repetitions=%d" % REPETITIONS,
+            "--benchmark_report_aggregates_only=true",
+            "--benchmark_enable_random_interleaving=true",
+            "--benchmark_min_time=%g" % MIN_TIME[name],
+            "--benchmark_out=" + out,
+            "--benchmark_out_format=json",
+        ]
+        done = subprocess.run(command, capture_output=True, text=True, errors="replace")
+        if done.returncode != 0 or not os.path.exists(out):
+            lines = (done.stderr or done.stdout).strip().splitlines()
+            return "exit status %d: %s" % (done.returncode, lines[-1] if lines else "no output")
+        with open(out, encoding="utf-8") as file:
+            report = json.load(file)
+    medians = {}
+    for run in report.get("benchmarks", []):
+        if run.get("error_occurred"):
+            return "%s: %s" % (run.get("run_name", "?"), run.get("error_message", "error"))
+        if run.get("aggregate_name") != "median":
+            continue
+        # "engine_key/digit/calculations:10/manual_time": the family, then the size.
+        parts = [part for part in run["run_name"].split("/") if part != "manual_time"]
+        size = int(parts[-1].split(":")[-1])
+        family = "/".join(parts[:-1])
+        # Each run reports the median of its own samples; the mean would follow the scheduler.
+        if "median_ns" in run:
+            medians[(family, size)] = run["median_ns"] * 1e-9
+        else:
+            medians[(family, size)] = run["real_time"] * UNIT_SECONDS[run["time_unit"]]
+    return medians
+
+
+def size_rows(results, family, what, sizes, labels, goal):
+    """One row comparing the largest size with the smallest."""
+    if results is None:
+        return Row(what, goal="<= %g" % goal)
+    if isinstance(results, str):
+        return Row(what, results, "", "<= %g" % goal, "error")
+    times = [results.get((family, size)) for size in sizes]
+    if any(time is None for time in times):
+        return Row(what, "missing from the benchmark's output", "", "<= %g" % goal, "error")
+    figures = ", ".join("%s: %s" % (label, seconds_text(time)) for label, time in zip(labels, times))
+    return ratio_row(what, figures, times[-1] / times[0], goal)
+
+
+def engine_rows(build):
+    results = run_benchmark(build, "engine_keys_bench")
+    sizes = [10, 1000, 100000]
+    labels = [count_text(size) for size in sizes]
+    return [
+        size_rows(results, "engine_key/" + key, "key after N calculations: " + what, sizes, labels,
+                  1.5)
+        for key, what in ENGINE_KEYS
+    ]
+
+
+def typed_line_rows(build):
+    results = run_benchmark(build, "keyboard_lines_bench")
+    return [size_rows(results, "typed_line", "typed line of N bytes", [10000, 100000, 1000000],
+                      ["10 KB", "100 KB", "1 MB"], 120)]
+
+
+def window_rows(build):
+    results = run_benchmark(build, "window_key_bench")
+    return [size_rows(results, "window_key/calculation",
+                      "window clicks 1 + 2 = after N calculations", [10, 100000],
+                      [count_text(10), count_text(100000)], 1.5)]
+
+
+def startup_rows(build, source):
+    time_what = "start-up to drawn window, against a bare Qt dialog"
+    memory_what = "start-up resident memory, against a bare Qt dialog"
+    script = os.path.join(source, "bench", "startup", "startup.py")
+    if not os.path.exists(script) or not os.path.isdir(os.path.join(build, "bench", "startup")):
+        return [Row(time_what, goal="<= 1.15"), Row(memory_what, goal="<= floor + 5 MB")]
+    result = os.path.join(build, "bench", "startup", "startup.json")
+    if os.path.exists(result):
+        os.remove(result)
+    progress("running the start-up script")
+    # The start-up benchmark's own target knows the script's arguments and writes startup.json.
+    done = subprocess.run(["cmake", "--build", build, "--target", "bench_startup"],
+                          capture_output=True, text=True, errors="replace")
+    try:
+        with open(result, encoding="utf-8") as file:
+            figures = json.load(file)
+        floor_ms, abaquin_ms = float(figures["floor_ms"]), float(figures["abaquin_ms"])
+        floor_kb, abaquin_kb = float(figures["floor_rss_kb"]), float(figures["abaquin_rss_kb"])
+        runs = figures["runs"]
+    except (OSError, ValueError, KeyError, TypeError) as error:
+        if done.returncode != 0:
+            # The script's own complaint, among the build tool's lines.
+            said = [line for line in (done.stdout + done.stderr).splitlines()
+                    if line.strip() and not line.startswith(("[", "FAILED:", "cd ", "ninja:"))]
+            reason = said[0] if said else "bench_startup failed (exit status %d)" % done.returncode
+        else:
+            reason = "no figures in %s: %s" % (result, error)
+        return [Row(time_what, reason, "", "<= 1.15", "error"),
+                Row(memory_what, reason, "", "<= floor + 5 MB", "error")]
+    time_row = ratio_row(time_what, "floor %.1f ms, abaquin %.1f ms (%s runs)"
+                         % (floor_ms, abaquin_ms, runs), abaquin_ms / floor_ms, 1.15)
+    extra_kb = abaquin_kb - floor_kb
+    memory_row = Row(memory_what,
+                     "floor %.1f MB, abaquin %.1f MB" % (floor_kb / 1024, abaquin_kb / 1024),
+                     "%+.1f MB" % (extra_kb / 1024), "<= floor + 5 MB",
+                     "met" if extra_kb <= 5 * 1024 else "MISSED")
+    return [time_row, memory_row]
+
+
+def print_table(rows):
+    header = Row("what", "figures (medians)", "ratio", "goal", "result")
+    table = [header] + rows
+    fields = ["what", "figures", "ratio", "goal", "verdict"]
+    widths = {field: max(len(getattr(row, field)) for row in table) for field in fields}
+    for index, row in enumerate(table):
+        cells = [getattr(row, field).ljust(widths[field]) for field in fields]
+        print("  ".join(cells).rstrip())
+        if index == 0:
+            print("  ".join("-" * widths[field] for field in fields).rstrip())
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    build = os.path.abspath(sys.argv[1])
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    rows = engine_rows(build) + typed_line_rows(build) + window_rows(build)
+    rows += startup_rows(build, source)
+    print()
+    print_table(rows)
+    load = os.getloadavg()
+    print("\nload average at the end (1, 5, 15 min): %.2f %.2f %.2f" % load)
+    failed = [row for row in rows if row.verdict in ("MISSED", "error")]
+    if failed:
+        print("%d of %d goals not met" % (len(failed), len(rows)))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,270 @@
+// startup_probe: how long a program takes from exec to its first drawn window on an X display.
+//
+// usage: startup_probe [--settle MS] [--timeout MS] COMMAND [ARGUMENT...]
+//
+// It watches the root window for a top-level window being mapped, starts COMMAND, and once the
+// window is mapped reads a cross-shaped strip of it back until most of its pixels are no longer
+// black: on an Xvfb started with -br a window shows black until its program draws it. It prints
+// one line
+//   drawn_ms=41.20 map_ms=38.75 cpu_ms=30.12 width=516 height=612 rss_kb=30212 drawn_rss_kb=29870
+// with the times from exec to the drawn and to the mapped window, the processor time the program
+// had used when it was drawn, the window's size, and the program's resident memory MS
+// milliseconds (200 unless told) after the window was drawn, when start-up work left for later
+// has run, and as it was when the window was drawn. Then it kills the program. It exits 1 when the window does not appear in time or the program ends.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* Usage =
+    "usage: startup_probe [--settle MS] [--timeout MS] COMMAND [ARGUMENT...]\n";
+
+struct Options {
+    int settleMs = 200;
+    int timeoutMs = 30000;
+    std::vector<char*> command;  // ends with nullptr
+};
+
+bool readMs(std::string_view text, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= 0 &&
+           value <= 600000;
+}
+
+std::optional<Options> readOptions(int argc, char** argv) {
+    Options options;
+    int at = 1;
+    for (; at < argc; ++at) {
+        const std::string_view word = argv[at];
+        int* target = word == "--settle" ? &options.settleMs
+                      : word == "--timeout" ? &options.timeoutMs
+                                            : nullptr;
+        if (target == nullptr) break;
+        if (at + 1 >= argc || !readMs(argv[at + 1], *target)) return std::nullopt;
+        ++at;
+    }
+    if (at >= argc) return std::nullopt;
+    options.command.assign(argv + at, argv + argc);
+    options.command.push_back(nullptr);
+    return options;
+}
+
+// A window that goes away between its map and a read of its pixels makes XGetImage fail; that
+// is an answer, not a reason to end the probe.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string number(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return std::string(text, result.ptr);
+}
+
+std::string number(long value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// VmRSS from /proc/PID/status, in kB; -1 when it cannot be read.
+long residentKb(pid_t pid) {
+    std::ifstream status("/proc/" + number(static_cast<long>(pid)) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) != 0) continue;
+        std::string_view rest = std::string_view(line).substr(6);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
+        long kb = -1;
+        std::from_chars(rest.data(), rest.data() + rest.size(), kb);
+        return kb;
+    }
+    return -1;
+}
+
+// The processor time all the threads of a process have used so far, in milliseconds, from the
+// scheduler's nanosecond counts; -1 when it cannot be read. A busy machine stretches the time to
+// the first frame but hardly this.
+double processorMs(pid_t pid) {
+    const std::filesystem::path tasks = "/proc/" + number(static_cast<long>(pid)) + "/task";
+    std::error_code error;
+    long long nanoseconds = 0;
+    bool read = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        std::string first;
+        if (!(schedstat >> first)) continue;
+        long long value = 0;
+        const auto [end, failed] = std::from_chars(first.data(), first.data() + first.size(), value);
+        if (failed != std::errc() || end != first.data() + first.size()) continue;
+        nanoseconds += value;
+        read = true;
+    }
+    return read ? static_cast<double>(nanoseconds) / 1e6 : -1;
+}
+
+// The process that owns a window, from the _NET_WM_PID it set; nullopt when it set none.
+std::optional<long> windowPid(Display* display, Window window) {
+    const Atom property = XInternAtom(display, "_NET_WM_PID", True);
+    if (property == None) return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> pid;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &left, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && items == 1) {
+        long value = 0;
+        std::memcpy(&value, data, sizeof value);
+        pid = value;
+    }
+    if (data != nullptr) XFree(data);
+    return pid;
+}
+
+// How many of the pixels of a horizontal or vertical line of the window are not black, out of
+// how many were read; {0, 0} when the window cannot be read.
+std::pair<int, int> litPixels(Display* display, Window window, int x, int y, unsigned width,
+                              unsigned height) {
+    XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr) return {0, 0};
+    int lit = 0;
+    int all = 0;
+    for (int row = 0; row < image->height; ++row) {
+        for (int column = 0; column < image->width; ++column) {
+            ++all;
+            if ((XGetPixel(image, column, row) & 0xffffff) != 0) ++lit;
+        }
+    }
+    XDestroyImage(image);
+    return {lit, all};
+}
+
+bool drawn(Display* display, Window window, int width, int height) {
+    const auto across = litPixels(display, window, 0, height / 2, static_cast<unsigned>(width), 1);
+    const auto down = litPixels(display, window, width / 2, 0, 1, static_cast<unsigned>(height));
+    const int all = across.second + down.second;
+    return all > 0 && 2 * (across.first + down.first) > all;
+}
+
+// True once the child has ended (and is reaped).
+bool ended(pid_t child) {
+    int status = 0;
+    return waitpid(child, &status, WNOHANG) == child;
+}
+
+void stop(pid_t child) {
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+int fail(pid_t child, const std::string& why) {
+    if (child > 0) stop(child);
+    std::fputs(("startup_probe: " + why + "\n").c_str(), stderr);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = readOptions(argc, argv);
+    if (!options) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return fail(0, "cannot open the display");
+    XSetErrorHandler(ignoreErrors);
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child < 0) return fail(0, "cannot fork");
+    if (child == 0) {
+        close(ConnectionNumber(display));
+        execvp(options->command[0], options->command.data());
+        _exit(127);
+    }
+
+    // The child's top-level window being mapped.
+    Window window = None;
+    double mapMs = 0;
+    const pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    while (window == None) {
+        if (millisecondsSince(start) > options->timeoutMs) {
+            return fail(child, "no window was mapped in time");
+        }
+        if (ended(child)) return fail(-1, "the program ended before its window was mapped");
+        if (XPending(display) == 0) {
+            pollfd wait = connection;
+            poll(&wait, 1, 10);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != MapNotify || event.xmap.event != root || event.xmap.override_redirect) {
+            continue;
+        }
+        const std::optional<long> owner = windowPid(display, event.xmap.window);
+        if (owner && *owner != child) continue;
+        window = event.xmap.window;
+        mapMs = millisecondsSince(start);
+    }
+
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        return fail(child, "the window went away");
+    }
+    while (!drawn(display, window, attributes.width, attributes.height)) {
+        if (millisecondsSince(start) > options->timeoutMs) {
+            return fail(child, "the window was not drawn in time");
+        }
+        if (ended(child)) return fail(-1, "the program ended before its window was drawn");
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    const double drawnMs = millisecondsSince(start);
+    const double cpuMs = processorMs(child);
+    const long drawnRss = residentKb(child);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(options->settleMs));
+    const long rss = residentKb(child);
+    stop(child);
+    XCloseDisplay(display);
+
+    const std::string line = "drawn_ms=" + number(drawnMs) + " map_ms=" + number(mapMs) +
+                             " cpu_ms=" + number(cpuMs) +
+                             " width=" + number(static_cast<long>(attributes.width)) +
+                             " height=" + number(static_cast<long>(attributes.height)) +
+                             " rss_kb=" + number(rss) + " drawn_rss_kb=" + number(drawnRss) + "\n";
+    std::fputs(line.c_str(), stdout);
+    return 0;
+}

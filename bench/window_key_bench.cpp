@@ -1,0 +1,136 @@
+// A keypad key in the real window after a short and after a very long session: from the mouse
+// press on the button to the fields updated and drawn. Each iteration clicks a short calculation,
+// "1 + 2 =", and only the clicks are timed.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "bench/keypad_session.h"
+#include "bench/median_counter.h"
+#include "engine/display.h"
+#include "keyboard/editing.h"
+#include "ui/qt/keypad_dialog.h"
+#include "ui/qt/widget_script.h"
+
+namespace abaquin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The keys 1, +, 2 and =.
+constexpr std::array<int, 4> CalculationClicks = {1004, 1013, 1005, 1000};
+constexpr double CalculationResult = 3;
+
+// The window's calculator with a record of a given number of calculations, entered through the
+// engine and then shown once, as the window would show it after that many calculations. Each timed
+// calculation adds one; once the record has grown by more than 1% it is built again.
+class WindowSession {
+  public:
+    WindowSession(CKeypadDlg& dialog, int calculations)
+        : dialog_(dialog), calculations_(calculations) {
+        build();
+    }
+
+    void keepSize() {
+        if (dialog_.state().expressionText.size() > sizeLimit_) build();
+    }
+
+  private:
+    void build() {
+        EngineState& state = dialog_.state();
+        clearAll(state);
+        enterCalculations(state, calculations_);
+        showExpression(state);
+        QApplication::processEvents();
+        const std::size_t size = state.expressionText.size();
+        sizeLimit_ = size + size / 100;
+    }
+
+    CKeypadDlg& dialog_;
+    int calculations_;
+    std::size_t sizeLimit_ = 0;
+};
+
+// Clicks the calculation; returns the seconds the clicks took, the pending work Qt does after each
+// one included.
+double clickCalculation(CKeypadDlg& dialog) {
+    std::chrono::duration<double> spent{};
+    for (const int control : CalculationClicks) {
+        QWidget* button = dialog.control(control);
+        const QPoint centre = button->rect().center();
+        const auto start = Clock::now();
+        clickWidget(button, centre);
+        spent += Clock::now() - start;
+    }
+    return spent.count();
+}
+
+void timeCalculation(benchmark::State& bench, CKeypadDlg* dialog) {
+    WindowSession session(*dialog, static_cast<int>(bench.range(0)));
+    // The figure must be that of clicks that calculate and of a field that shows the whole
+    // record.
+    const std::size_t before = dialog->state().expressionText.size();
+    clickCalculation(*dialog);
+    const EngineState& state = dialog->state();
+    if (state.expressionText.size() <= before || state.currentToken.lastOp != '=' ||
+        state.currentToken.result != CalculationResult) {
+        bench.SkipWithError("the clicks did not calculate 1 + 2");
+        return;
+    }
+    if (dialog->expressionFieldText() != state.expressionText.text()) {
+        bench.SkipWithError("the expression field does not show the record");
+        return;
+    }
+    session.keepSize();
+    std::vector<double> samples;
+    for (auto _ : bench) {
+        const double seconds = clickCalculation(*dialog);
+        bench.SetIterationTime(seconds);
+        samples.push_back(seconds);
+        session.keepSize();
+    }
+    reportMedian(bench, std::move(samples));
+}
+
+}  // namespace
+}  // namespace abaquin
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    // No display is needed: the window is drawn into memory.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    abaquin::CKeypadDlg dialog;
+    if (!dialog.OnInitDialog()) {
+        std::fputs("window_key_bench: the window's pictures cannot be loaded\n", stderr);
+        return 1;
+    }
+    dialog.show();
+    dialog.activateWindow();
+    // The buttons take the focus of a click only once the window is active.
+    QElapsedTimer waited;
+    waited.start();
+    while (!dialog.isActiveWindow() && waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    benchmark::RegisterBenchmark("window_key/calculation", abaquin::timeCalculation, &dialog)
+        ->ArgName("calculations")
+        ->Arg(10)
+        ->Arg(100000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,234 @@
+// The expression field holds a record that grows for weeks: it is updated by what changed and
+// keeps its finished lines in paragraphs of their own. Whatever it does inside, it must hold and
+// show exactly the engine's text, wrapped as one paragraph would be.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "ui/controls.h"
+#include "ui/event_table.h"
+#include "ui/qt/dialog_units.h"
+#include "ui/qt/expression_edit.h"
+#include "ui/qt/keypad_dialog.h"
+#include "ui/qt/qt_text.h"
+#include "ui/qt/widget_script.h"
+
+namespace abaquin {
+namespace {
+
+class ExpressionFieldTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        field.setFont(dialogFont());
+        field.resize(280, 90);
+        field.show();
+        QApplication::processEvents();
+    }
+
+    // What the same text looks like as one plain paragraph per line, scrolled to its end.
+    QImage plainLook(const std::string& text) {
+        QPlainTextEdit plain;
+        plain.setFont(field.font());
+        plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        plain.resize(field.size());
+        plain.show();
+        plain.setPlainText(multiLineToQt(text));
+        plain.moveCursor(QTextCursor::End);
+        plain.ensureCursorVisible();
+        QApplication::processEvents();
+        return plain.grab().toImage();
+    }
+
+    QImage look() {
+        field.moveCursor(QTextCursor::End);
+        field.ensureCursorVisible();
+        QApplication::processEvents();
+        return field.grab().toImage();
+    }
+
+    // Shows `text` as the engine would after changing the shown text from byte `changedFrom` on.
+    void show(const std::string& text, std::size_t changedFrom) {
+        field.showText(text, changedFrom);
+        shown = text;
+    }
+
+    void typeKey(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&field, &press);
+    }
+
+    ExpressionEdit field{nullptr};
+    std::string shown;
+};
+
+// A record of keypad calculations, one line of many wraps, with now and then a change before its
+// end as the engine makes them: an evaluation mark inserted, an operand wrapped in a function,
+// a key taken back.
+TEST_F(ExpressionFieldTest, UpdatesHoldTheEnginesTextAndLookLikeOneWrappedParagraph) {
+    std::string text;
+    for (int calculation = 0; calculation < 400; ++calculation) {
+        std::size_t start = text.size();
+        if (!text.empty()) {
+            text.pop_back();  // the '>' of the result before
+            start = text.size();
+            text += "] ";
+        }
+        show(text + "12", start);
+        const std::size_t operand = text.size();
+        text += "12+34";
+        show(text, operand + 2);
+        if (calculation % 7 == 3) {
+            // A function wraps the running value, written before it.
+            text.insert(operand, "V{");
+            text += "}";
+            show(text, operand);
+        }
+        if (calculation % 5 == 1) {
+            const std::size_t end = text.size() - 1;
+            text.pop_back();  // backspace
+            show(text, end);
+            text += "4";
+            show(text, end);
+        }
+        if (calculation % 97 == 50) {
+            text += "\r\n";  // a cleared entry starts a new line
+            show(text, text.size() - 2);
+        }
+        const std::size_t before = text.size();
+        text += " = 46>";
+        show(text, before);
+        ASSERT_EQ(field.text(), text) << "after calculation " << calculation;
+    }
+    EXPECT_EQ(field.widgetText(), text);
+    EXPECT_GT(field.document()->blockCount(), 20) << "the finished lines were never split off";
+    EXPECT_EQ(look(), plainLook(text));
+}
+
+TEST_F(ExpressionFieldTest, AnyOtherTextRewritesOnlyWhatDiffers) {
+    std::string text;
+    for (int calculation = 0; calculation < 200; ++calculation)
+        text += "] 7x(5-2) = 21";
+    show(text, 0);
+    std::string other = text;
+    other.replace(other.size() - 30, 30, "\xB4 x caract\xE8re \xE6\x97\xA5 ");  // é, 日
+    field.writeText(other);
+    EXPECT_EQ(field.text(), other);
+    EXPECT_EQ(field.widgetText(), other);
+    // After another writer the engine's own prefix no longer describes the field.
+    show(text, text.size());
+    EXPECT_EQ(field.widgetText(), text);
+    EXPECT_EQ(look(), plainLook(text));
+}
+
+TEST_F(ExpressionFieldTest, TypingAtTheEndAndEditingAFinishedLineReadBackAsTyped) {
+    std::string text;
+    for (int calculation = 0; calculation < 300; ++calculation)
+        text += "] 12+34 = 46";
+    show(text, 0);
+    ASSERT_GT(field.document()->blockCount(), 5);
+    int edits = 0;
+    field.setEditedHandler([&edits] { ++edits; });
+
+    field.moveCursor(QTextCursor::End);
+    typeKey(Qt::Key_1, QStringLiteral("1"));
+    typeKey(Qt::Key_Plus, QStringLiteral("+"));
+    typeKey(Qt::Key_Backspace);
+    EXPECT_EQ(field.text(), text + "1");
+    EXPECT_EQ(edits, 3);
+
+    // At the very start, among the finished lines.
+    field.moveCursor(QTextCursor::Start);
+    typeKey(Qt::Key_9, QStringLiteral("9"));
+    EXPECT_EQ(field.text(), "9" + text + "1");
+    EXPECT_EQ(field.widgetText(), field.text());
+    EXPECT_EQ(look(), plainLook(field.text()));
+
+    // A backspace across the break between a finished line and the next one.
+    show(text, 0);
+    const QTextBlock second = field.document()->firstBlock().next();
+    QTextCursor cursor = field.textCursor();
+    cursor.setPosition(second.position());
+    field.setTextCursor(cursor);
+    const std::size_t erased = field.document()->firstBlock().text().size() - 1;
+    typeKey(Qt::Key_Backspace);
+    std::string expected = text;
+    expected.erase(erased, 1);
+    EXPECT_EQ(field.text(), expected);
+    EXPECT_EQ(field.widgetText(), expected);
+}
+
+TEST_F(ExpressionFieldTest, CopyingAcrossFinishedLinesCopiesTheTextWithoutTheirBreaks) {
+    std::string text;
+    for (int calculation = 0; calculation < 100; ++calculation)
+        text += "] 12+34 = 46";
+    text += "\r\n5";
+    show(text, 0);
+    ASSERT_GT(field.document()->blockCount(), 3);
+    field.selectAll();
+    field.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), multiLineToQt(text));
+}
+
+// The window, noting the last text the engine gave its expression field.
+class NotingWindow : public CKeypadDlg {
+  public:
+    void updateExpressionField(const std::string& text, std::size_t unchangedPrefix) override {
+        given = text;
+        CKeypadDlg::updateExpressionField(text, unchangedPrefix);
+    }
+    void setExpressionField(const std::string& text) override {
+        given = text;
+        CKeypadDlg::setExpressionField(text);
+    }
+    void writeExpressionField(const std::string& text) override {
+        given = text;
+        CKeypadDlg::writeExpressionField(text);
+    }
+    std::string given;
+};
+
+// The engine tells the window how much of the record is unchanged; every key, whatever it
+// rewrites, must leave the window showing the text the engine gave it last.
+TEST(ExpressionFieldInTheWindow, EveryKeyLeavesTheFieldShowingTheEnginesText) {
+    NotingWindow window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    QApplication::processEvents();
+    WidgetScript script(window);
+    ASSERT_EQ(script.select(ModeSelector, "SCIENCE"), std::nullopt);
+
+    std::vector<int> keys;
+    for (const Control& row : controls()) {
+        const bool button = row.kind == ControlKind::Button || row.kind == ControlKind::BitmapButton;
+        // The keypad's keys, the conversion arrows among them; not "Exit" or "Aide", nor the
+        // Enter key, which reads a typed line back from the field, nor the key that clears all,
+        // so that the record grows long.
+        if (button && row.number >= 1000 && row.number < 1100 && row.number != DefaultButton &&
+            row.number != 1002)
+            keys.push_back(row.number);
+    }
+    const auto* field = dynamic_cast<QPlainTextEdit*>(window.control(ExpressionField));
+    ASSERT_NE(field, nullptr);
+    int mostParagraphs = 0;
+    std::mt19937 random(20261216);
+    for (int press = 0; press < 3000; ++press) {
+        const int key = keys[random() % keys.size()];
+        raiseEvent(window.state(), Event{EventKind::Click, key, {}});
+        ASSERT_EQ(window.expressionFieldText(), window.given)
+            << "after key " << key << " (press " << press << ")";
+        mostParagraphs = std::max(mostParagraphs, field->document()->blockCount());
+    }
+    EXPECT_GT(mostParagraphs, 10) << "the record never grew long enough to be split";
+}
+
+}  // namespace
+}  // namespace abaquin

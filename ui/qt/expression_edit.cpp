@@ -1,0 +1,362 @@
+#include "ui/qt/expression_edit.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "ui/qt/qt_text.h"
+
+namespace abaquin {
+namespace {
+
+// A paragraph's user state when a soft break, not a line break of the text, follows it. The mark
+// is on the paragraph before the break because Qt keeps the later paragraph's state when two are
+// joined: deleting a break then leaves the joined paragraph with the end it really has.
+constexpr int EndsInSoftBreak = 1;
+
+// The last paragraph is split once it has more lines than this, keeping its last lines.
+constexpr int MostTailLines = 6;
+constexpr int KeptTailLines = 2;
+// Paragraphs of a text written whole are cut into pieces of this many lines.
+constexpr int PieceLines = 4;
+// Shorter paragraphs never need a split; checked before asking Qt for the lines.
+constexpr int ShortestSplitParagraph = 48;
+// How many paragraphs an update walks back before it writes the whole text instead.
+constexpr int LongestWalkBack = 64;
+
+bool isSoftBreakAfter(const QTextBlock& block) {
+    return block.userState() == EndsInSoftBreak;
+}
+
+// A paragraph's text as the engine's bytes; a line separator inside it is a line break too.
+std::string paragraphBytes(const QTextBlock& block) {
+    QString text = block.text();
+    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    return multiLineFromQt(text);
+}
+
+std::size_t commonPrefix(const std::string& one, const std::string& other) {
+    const std::size_t shorter = std::min(one.size(), other.size());
+    const auto differs = std::mismatch(one.begin(),
+                                       one.begin() + static_cast<std::ptrdiff_t>(shorter),
+                                       other.begin());
+    return static_cast<std::size_t>(differs.first - one.begin());
+}
+
+bool isLineBreakByte(char ch) {
+    return ch == '\n' || ch == '\r';
+}
+
+}  // namespace
+
+ExpressionEdit::ExpressionEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(true);
+    // The engine rewrites the field: an undo would take back its text, not the user's.
+    setUndoRedoEnabled(false);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                onContentsChange(position, removed, added);
+            });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { onTextChanged(); });
+}
+
+void ExpressionEdit::showText(const std::string& text, std::size_t unchangedPrefix) {
+    // The prefix is counted from the text the engine showed last, which the field still holds
+    // unless something else has been written or typed since.
+    const std::size_t same = engineShown_
+                                 ? std::min({unchangedPrefix, text_.size(), text.size()})
+                                 : commonPrefix(text_, text);
+    replaceFrom(text, same);
+    engineShown_ = true;
+}
+
+void ExpressionEdit::writeText(const std::string& text) {
+    replaceFrom(text, commonPrefix(text_, text));
+    engineShown_ = false;
+}
+
+std::string ExpressionEdit::widgetText() const {
+    QString joined;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        joined += block.text();
+        if (block.next().isValid() && !isSoftBreakAfter(block)) joined += QLatin1Char('\n');
+    }
+    joined.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    return multiLineFromQt(joined);
+}
+
+void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
+    // Back to a place where the conversion starts afresh: not between "\r" and "\n", nor inside
+    // the bytes that keep a character the code page cannot write (all of them above 127).
+    std::size_t cut = same;
+    while (cut > 0 && (static_cast<unsigned char>(text_[cut - 1]) >= 0x80 || text_[cut - 1] == '\r'))
+        --cut;
+    if (cut == 0) {
+        resetText(text, true);
+        return;
+    }
+
+    // The paragraph the change starts in: usually the last one.
+    QTextBlock block = document()->lastBlock();
+    std::size_t start = lastParagraphStart_;
+    for (int walked = 0; cut < start; ++walked) {
+        const QTextBlock previous = block.previous();
+        if (!previous.isValid() || walked == LongestWalkBack) {
+            resetText(text, true);
+            return;
+        }
+        std::size_t breakBytes = 0;
+        if (!isSoftBreakAfter(previous)) {
+            breakBytes = start >= 2 && text_[start - 2] == '\r' && text_[start - 1] == '\n' ? 2 : 1;
+        }
+        const std::string bytes = paragraphBytes(previous);
+        if (start < breakBytes + bytes.size() ||
+            text_.compare(start - breakBytes - bytes.size(), bytes.size(), bytes) != 0) {
+            resetText(text, true);
+            return;
+        }
+        start -= breakBytes + bytes.size();
+        block = previous;
+    }
+
+    const std::string_view kept = std::string_view(text_).substr(start, cut - start);
+    const int from = block.position() + static_cast<int>(multiLineToQt(kept).size());
+    writing_ = true;
+    QTextCursor cursor(document());
+    cursor.setPosition(from);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.insertText(multiLineToQt(std::string_view(text).substr(cut)));
+    writing_ = false;
+
+    text_.resize(cut);
+    text_.append(text, cut);
+    lastParagraphStart_ = start;
+    for (std::size_t at = text_.size(); at > cut; --at) {
+        if (isLineBreakByte(text_[at - 1])) {
+            lastParagraphStart_ = at;
+            break;
+        }
+    }
+    paragraphCount_ = document()->blockCount();
+    splitFinishedLines();
+}
+
+void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
+    writing_ = true;
+    const QString shown = multiLineToQt(text);
+    setPlainText(shown);
+    hasSoftBreaks_ = false;
+    // Qt wraps a paragraph only once the field is shown at its width.
+    if (splitLongLines && isVisible()) {
+        // Cut every long paragraph where Qt has wrapped it, every few lines, so that no later
+        // change lays a long paragraph out again.
+        auto* layout = static_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+        std::vector<int> softBreaks;  // positions in `shown` before which a soft break goes
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            if (block.length() < ShortestSplitParagraph) continue;
+            layout->ensureBlockLayout(block);
+            const QTextLayout* lines = block.layout();
+            for (int line = PieceLines; line < lines->lineCount(); line += PieceLines)
+                softBreaks.push_back(block.position() + lines->lineAt(line).textStart());
+        }
+        if (!softBreaks.empty()) {
+            QString pieces;
+            pieces.reserve(shown.size() + static_cast<qsizetype>(softBreaks.size()));
+            int from = 0;
+            for (const int at : softBreaks) {
+                pieces += QStringView(shown).mid(from, at - from);
+                pieces += QLatin1Char('\n');
+                from = at;
+            }
+            pieces += QStringView(shown).mid(from);
+            setPlainText(pieces);
+            // The k-th soft break (from 0) ends the paragraph whose text ends at softBreaks[k] + k.
+            std::size_t next = 0;
+            for (QTextBlock block = document()->begin(); block.isValid() && next < softBreaks.size();
+                 block = block.next()) {
+                const int end = block.position() + block.length() - 1;
+                if (end == softBreaks[next] + static_cast<int>(next)) {
+                    block.setUserState(EndsInSoftBreak);
+                    ++next;
+                }
+            }
+            hasSoftBreaks_ = true;
+            splitWidth_ = viewport()->width();
+        }
+    }
+    writing_ = false;
+    text_ = text;
+    paragraphCount_ = document()->blockCount();
+    const std::string last = paragraphBytes(document()->lastBlock());
+    lastParagraphStart_ = text_.size() >= last.size() ? text_.size() - last.size() : 0;
+}
+
+void ExpressionEdit::splitFinishedLines() {
+    QTextBlock last = document()->lastBlock();
+    if (last.length() < ShortestSplitParagraph || !isVisible()) return;
+    if (hasSoftBreaks_ && viewport()->width() != splitWidth_) return;
+    auto* layout = static_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    layout->ensureBlockLayout(last);
+    const QTextLayout* lines = last.layout();
+    if (lines->lineCount() <= MostTailLines) return;
+    const int splitAt = lines->lineAt(lines->lineCount() - KeptTailLines).textStart();
+    const std::string finished = multiLineFromQt(last.text().left(splitAt));
+    // The split must fall where the bytes say it does; a text that does not convert back as it
+    // was converted keeps its paragraph whole.
+    if (text_.compare(lastParagraphStart_, finished.size(), finished) != 0) return;
+    writing_ = true;
+    QTextCursor cursor(document());
+    cursor.setPosition(last.position() + splitAt);
+    cursor.insertBlock();
+    writing_ = false;
+    document()->lastBlock().previous().setUserState(EndsInSoftBreak);
+    document()->lastBlock().setUserState(-1);
+    lastParagraphStart_ += finished.size();
+    paragraphCount_ = document()->blockCount();
+    hasSoftBreaks_ = true;
+    splitWidth_ = viewport()->width();
+}
+
+void ExpressionEdit::joinSoftBreaks() {
+    if (!hasSoftBreaks_) return;
+    const QTextCursor cursor = textCursor();
+    int anchor = cursor.anchor();
+    int position = cursor.position();
+    int anchorShift = 0;
+    int positionShift = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (!isSoftBreakAfter(block)) continue;
+        const int breakAt = block.position() + block.length() - 1;
+        if (breakAt < anchor) ++anchorShift;
+        if (breakAt < position) ++positionShift;
+    }
+    anchor -= anchorShift;
+    position -= positionShift;
+    resetText(text_, false);
+    QTextCursor restored(document());
+    restored.setPosition(anchor);
+    restored.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(restored);
+}
+
+int ExpressionEdit::tailStart() const {
+    return document()->lastBlock().position();
+}
+
+void ExpressionEdit::joinIfEditReaches(int from) {
+    // An edit among the finished lines would leave them wrapped as they were before it, so the
+    // record becomes one paragraph again first; it is split again at the next update.
+    if (hasSoftBreaks_ && from < tailStart()) joinSoftBreaks();
+}
+
+void ExpressionEdit::keyPressEvent(QKeyEvent* event) {
+    const QTextCursor cursor = textCursor();
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint() &&
+                       !(event->modifiers() & Qt::ControlModifier);
+    int from = cursor.selectionStart();
+    bool edits = typed || event->matches(QKeySequence::Cut) ||
+                 event->matches(QKeySequence::DeleteEndOfWord) ||
+                 event->matches(QKeySequence::DeleteEndOfLine) ||
+                 event->key() == Qt::Key_Delete;
+    if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        QTextCursor word = cursor;
+        word.movePosition(QTextCursor::PreviousWord);
+        from = std::min(from, word.position());
+        edits = true;
+    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        from = 0;
+        edits = true;
+    } else if (event->key() == Qt::Key_Backspace) {
+        if (!cursor.hasSelection()) from = cursor.position() - 1;
+        edits = true;
+    }
+    if (edits) joinIfEditReaches(from);
+
+    // The sign key's code, the soft hyphen, is a character Qt's text fields refuse to insert as
+    // "not printable"; this field takes it like any other typed character.
+    if (event->text() == QString(QChar(0xAD)) && !isReadOnly()) {
+        insertPlainText(event->text());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ExpressionEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() || event->replacementLength() != 0) {
+        joinIfEditReaches(textCursor().selectionStart() + std::min(event->replacementStart(), 0));
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void ExpressionEdit::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    // The soft breaks stand for the wraps of one width only.
+    if (hasSoftBreaks_ && viewport()->width() != splitWidth_) joinSoftBreaks();
+}
+
+void ExpressionEdit::dropEvent(QDropEvent* event) {
+    // A dropped text moved within the field is also taken from where it was.
+    if (hasSoftBreaks_) joinSoftBreaks();
+    QPlainTextEdit::dropEvent(event);
+}
+
+void ExpressionEdit::insertFromMimeData(const QMimeData* source) {
+    joinIfEditReaches(textCursor().selectionStart());
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+QMimeData* ExpressionEdit::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) return QPlainTextEdit::createMimeDataFromSelection();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QString text;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        if (block.position() > start && !isSoftBreakAfter(block.previous()))
+            text += QLatin1Char('\n');
+        const int from = std::max(start - block.position(), 0);
+        const int to = std::min(end - block.position(), block.length() - 1);
+        if (to > from) text += block.text().mid(from, to - from);
+    }
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    return mime;
+}
+
+void ExpressionEdit::onContentsChange(int position, int removed, int added) {
+    static_cast<void>(removed);
+    static_cast<void>(added);
+    if (writing_) return;
+    userChangeFrom_ = userChanged_ ? std::min(userChangeFrom_, position) : position;
+    userChanged_ = true;
+}
+
+void ExpressionEdit::onTextChanged() {
+    if (writing_ || !userChanged_) return;
+    userChanged_ = false;
+    const QTextBlock last = document()->lastBlock();
+    if (document()->blockCount() == paragraphCount_ && userChangeFrom_ >= last.position()) {
+        // Typing at the end: only the last paragraph has changed.
+        text_.resize(lastParagraphStart_);
+        text_ += paragraphBytes(last);
+    } else {
+        text_ = widgetText();
+        paragraphCount_ = document()->blockCount();
+        const std::size_t lastSize = paragraphBytes(last).size();
+        lastParagraphStart_ = text_.size() >= lastSize ? text_.size() - lastSize : 0;
+    }
+    engineShown_ = false;
+    if (edited_) edited_();
+}
+
+}  // namespace abaquin

@@ -1,0 +1,73 @@
+// The expression field: a plain-text editor holding the running record of every calculation,
+// which after weeks of use is megabytes long, and which must still answer a key at once.
+//
+// Qt lays a paragraph out as a whole, and the keypad writes the whole record as one line: kept
+// as one paragraph, the record would be laid out again, in full, on every key. So the field
+// keeps the end of the last line in a paragraph of its own. Once that paragraph has grown past a
+// few lines, its finished lines are split off, at the very places Qt wrapped them, into a
+// paragraph that is never laid out again. Such a split is soft: it shows as the line wrap it
+// replaces, it is no character of the text, and the field reads its text back without it.
+//
+// The field also keeps its text as the engine's Windows-1252 bytes, so that reading it back
+// converts nothing, and an update from the engine rewrites only what changed, usually an append.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+class QMimeData;
+
+namespace abaquin {
+
+class ExpressionEdit : public QPlainTextEdit {
+  public:
+    explicit ExpressionEdit(QWidget* parent);
+
+    // The engine's text, whose first `unchangedPrefix` bytes are those of the text it showed
+    // last through this function.
+    void showText(const std::string& text, std::size_t unchangedPrefix);
+    // Any other text the program writes; compared with what the field holds, so that it too
+    // rewrites only what differs.
+    void writeText(const std::string& text);
+
+    // The field's text, Windows-1252 with "\r\n" line breaks, kept up to date with every edit.
+    const std::string& text() const { return text_; }
+    // The same, read from the widget's paragraphs: what the user sees.
+    std::string widgetText() const;
+
+    // Runs after each change the user makes (typing, pasting, cutting), once text() holds it.
+    void setEditedHandler(std::function<void()> handler) { edited_ = std::move(handler); }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+
+  private:
+    void replaceFrom(const std::string& text, std::size_t same);
+    void resetText(const std::string& text, bool splitLongLines);
+    void splitFinishedLines();
+    void joinSoftBreaks();
+    void joinIfEditReaches(int from);
+    int tailStart() const;
+    void onContentsChange(int position, int removed, int added);
+    void onTextChanged();
+
+    std::string text_;
+    std::size_t lastParagraphStart_ = 0;  // where the widget's last paragraph starts in text_
+    bool engineShown_ = false;            // text_ is the text the engine showed last
+    bool writing_ = false;                // the program, not the user, is changing the text
+    bool hasSoftBreaks_ = false;
+    bool userChanged_ = false;  // since the last text change the user made, before it is read
+    int userChangeFrom_ = 0;
+    int paragraphCount_ = 1;
+    int splitWidth_ = 0;  // the width the soft breaks were placed for
+    std::function<void()> edited_;
+};
+
+}  // namespace abaquin
