@@ -253,16 +253,11 @@ bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
         return !contains(KeyboardChars, ch) || (!isSexagesimal(state) && (ch == 'h' || ch == 'm'));
     };
     // Only a line that will stop needs the calculation saved: the copy holds the whole record.
+    const auto stopAt = std::find_if(line.begin(), line.end(), cannotEnter);
     std::optional<LineStart> start;
-    if (std::any_of(line.begin(), line.end(), cannotEnter)) start = LineStart::of(state);
-    for (const char ch : line) {
-        if (cannotEnter(ch)) {
-            start->restore(state);
-            const std::size_t stop = typedLine.find(ch);
-            state.display.writeExpressionField(state.expressionText.text() +
-                                               typedLine.substr(0, stop));
-            return false;
-        }
+    if (stopAt != line.end()) start = LineStart::of(state);
+    for (auto next = line.begin(); next != stopAt; ++next) {
+        const char ch = *next;
         if (contains(state.numberChars, ch)) enterDigit(state, ch, false);
         if (contains(state.operatorCodes, ch)) {
             enterOperator(state, ch, false);
@@ -279,6 +274,12 @@ bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
         if (ch == ECode) enterConstant(state, state.eConstantText, false);
         if (ch == '(') openParenthesis(state);
         if (ch == ')') closeParenthesis(state);
+    }
+    if (start) {
+        start->restore(state);
+        const std::size_t stop = typedLine.find(*stopAt);
+        state.display.writeExpressionField(state.expressionText.text() + typedLine.substr(0, stop));
+        return false;
     }
     return true;
 }

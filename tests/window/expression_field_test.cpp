@@ -208,7 +208,8 @@ TEST(ExpressionFieldInTheWindow, EveryKeyLeavesTheFieldShowingTheEnginesText) {
 
     std::vector<int> keys;
     for (const Control& row : controls()) {
-        const bool button = row.kind == ControlKind::Button || row.kind == ControlKind::BitmapButton;
+        const bool button =
+            row.kind == ControlKind::Button || row.kind == ControlKind::BitmapButton;
         // The keypad's keys, the conversion arrows among them; not "Exit" or "Aide", nor the
         // Enter key, which reads a typed line back from the field, nor the key that clears all,
         // so that the record grows long.

@@ -3,8 +3,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QResizeEvent>
 #include <QPlainTextDocumentLayout>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -45,9 +45,8 @@ std::string paragraphBytes(const QTextBlock& block) {
 
 std::size_t commonPrefix(const std::string& one, const std::string& other) {
     const std::size_t shorter = std::min(one.size(), other.size());
-    const auto differs = std::mismatch(one.begin(),
-                                       one.begin() + static_cast<std::ptrdiff_t>(shorter),
-                                       other.begin());
+    const auto differs = std::mismatch(
+        one.begin(), one.begin() + static_cast<std::ptrdiff_t>(shorter), other.begin());
     return static_cast<std::size_t>(differs.first - one.begin());
 }
 
@@ -72,9 +71,8 @@ ExpressionEdit::ExpressionEdit(QWidget* parent) : QPlainTextEdit(parent) {
 void ExpressionEdit::showText(const std::string& text, std::size_t unchangedPrefix) {
     // The prefix is counted from the text the engine showed last, which the field still holds
     // unless something else has been written or typed since.
-    const std::size_t same = engineShown_
-                                 ? std::min({unchangedPrefix, text_.size(), text.size()})
-                                 : commonPrefix(text_, text);
+    const std::size_t same = engineShown_ ? std::min({unchangedPrefix, text_.size(), text.size()})
+                                          : commonPrefix(text_, text);
     replaceFrom(text, same);
     engineShown_ = true;
 }
@@ -98,7 +96,8 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
     // Back to a place where the conversion starts afresh: not between "\r" and "\n", nor inside
     // the bytes that keep a character the code page cannot write (all of them above 127).
     std::size_t cut = same;
-    while (cut > 0 && (static_cast<unsigned char>(text_[cut - 1]) >= 0x80 || text_[cut - 1] == '\r'))
+    while (cut > 0 &&
+           (static_cast<unsigned char>(text_[cut - 1]) >= 0x80 || text_[cut - 1] == '\r'))
         --cut;
     if (cut == 0) {
         resetText(text, true);
@@ -181,8 +180,8 @@ void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
             setPlainText(pieces);
             // The k-th soft break (from 0) ends the paragraph whose text ends at softBreaks[k] + k.
             std::size_t next = 0;
-            for (QTextBlock block = document()->begin(); block.isValid() && next < softBreaks.size();
-                 block = block.next()) {
+            for (QTextBlock block = document()->begin();
+                 block.isValid() && next < softBreaks.size(); block = block.next()) {
                 const int end = block.position() + block.length() - 1;
                 if (end == softBreaks[next] + static_cast<int>(next)) {
                     block.setUserState(EndsInSoftBreak);
@@ -265,8 +264,7 @@ void ExpressionEdit::keyPressEvent(QKeyEvent* event) {
     int from = cursor.selectionStart();
     bool edits = typed || event->matches(QKeySequence::Cut) ||
                  event->matches(QKeySequence::DeleteEndOfWord) ||
-                 event->matches(QKeySequence::DeleteEndOfLine) ||
-                 event->key() == Qt::Key_Delete;
+                 event->matches(QKeySequence::DeleteEndOfLine) || event->key() == Qt::Key_Delete;
     if (event->matches(QKeySequence::DeleteStartOfWord)) {
         QTextCursor word = cursor;
         word.movePosition(QTextCursor::PreviousWord);
@@ -320,8 +318,8 @@ QMimeData* ExpressionEdit::createMimeDataFromSelection() const {
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
     QString text;
-    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
-         block = block.next()) {
+    for (QTextBlock block = document()->findBlock(start);
+         block.isValid() && block.position() <= end; block = block.next()) {
         if (block.position() > start && !isSoftBreakAfter(block.previous()))
             text += QLatin1Char('\n');
         const int from = std::max(start - block.position(), 0);
