@@ -34,7 +34,8 @@ def start_display():
         fail("Xvfb is not installed")
     read_end, write_end = os.pipe()
     process = subprocess.Popen(
-        [xvfb, "-displayfd", str(write_end), "-br", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
+        [xvfb, "-displayfd", str(write_end), "-br", "-nolisten", "tcp",
+         "-screen", "0", "1280x1024x24"],
         pass_fds=(write_end,),
         stdout=subprocess.DEVNULL,
         stderr=subprocess.DEVNULL,
@@ -64,7 +65,7 @@ def environment(display, runtime):
 
 
 def probe(tools, command, env, settle):
-    """One start: a dict of drawn_ms, map_ms, width, height, rss_kb, drawn_rss_kb."""
+    """One start: a dict of drawn_ms, map_ms, cpu_ms, width, height, rss_kb, drawn_rss_kb."""
     result = subprocess.run(
         [tools.probe, "--settle", str(settle)] + command,
         env=env,
@@ -83,8 +84,9 @@ def tools_from(arguments):
     if arguments.build:
         build = arguments.build
         arguments.abaquin = arguments.abaquin or os.path.join(build, "abaquin")
-        arguments.floor = arguments.floor or os.path.join(build, "bench", "startup", "floor_dialog")
-        arguments.probe = arguments.probe or os.path.join(build, "bench", "startup", "startup_probe")
+        tools = os.path.join(build, "bench", "startup")
+        arguments.floor = arguments.floor or os.path.join(tools, "floor_dialog")
+        arguments.probe = arguments.probe or os.path.join(tools, "startup_probe")
     for name in ("abaquin", "floor", "probe"):
         path = getattr(arguments, name)
         if not path or not os.access(path, os.X_OK):
@@ -139,6 +141,11 @@ def main():
     print("  memory  %+d kB over the floor (goal: at most %+d)%s"
           % (abaquin_rss - floor_rss, MEMORY_GOAL_KB,
              "" if abaquin_rss - floor_rss <= MEMORY_GOAL_KB else "  OVER"))
+    # The processor time by the first frame hardly depends on how busy the machine is, so it
+    # tells a slow run on a loaded machine from a slower program.
+    print("  processor time by the first frame: floor %.1f ms, abaquin %.1f ms (%.2f x)"
+          % (median(floor, "cpu_ms"), median(abaquin, "cpu_ms"),
+             median(abaquin, "cpu_ms") / median(floor, "cpu_ms")))
     if arguments.json:
         with open(arguments.json, "w") as out:
             json.dump(

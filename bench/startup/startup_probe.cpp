@@ -10,7 +10,8 @@
 // with the times from exec to the drawn and to the mapped window, the processor time the program
 // had used when it was drawn, the window's size, and the program's resident memory MS
 // milliseconds (200 unless told) after the window was drawn, when start-up work left for later
-// has run, and as it was when the window was drawn. Then it kills the program. It exits 1 when the window does not appear in time or the program ends.
+// has run, and as it was when the window was drawn. Then it kills the program. It exits 1 when
+// the window does not appear in time or the program ends first.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -55,7 +56,7 @@ std::optional<Options> readOptions(int argc, char** argv) {
     int at = 1;
     for (; at < argc; ++at) {
         const std::string_view word = argv[at];
-        int* target = word == "--settle" ? &options.settleMs
+        int* target = word == "--settle"    ? &options.settleMs
                       : word == "--timeout" ? &options.timeoutMs
                                             : nullptr;
         if (target == nullptr) break;
@@ -119,7 +120,8 @@ double processorMs(pid_t pid) {
         std::string first;
         if (!(schedstat >> first)) continue;
         long long value = 0;
-        const auto [end, failed] = std::from_chars(first.data(), first.data() + first.size(), value);
+        const auto [end, failed] =
+            std::from_chars(first.data(), first.data() + first.size(), value);
         if (failed != std::errc() || end != first.data() + first.size()) continue;
         nanoseconds += value;
         read = true;

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -288,6 +290,22 @@ TEST_F(WindowTest, EveryBitmapButtonHasItsPicturesAndAMissingOneIsAFailure) {
         lonely.LoadBitmaps(QStringLiteral("PID"), QStringLiteral("PIU"), QStringLiteral("PIX")));
     EXPECT_FALSE(
         lonely.LoadBitmaps(QStringLiteral("PID"), QStringLiteral("NOPE"), QStringLiteral("PIX")));
+}
+
+// The program's icon is left until the window's first frame is drawn; it must come then, in
+// every size the window system may ask for.
+TEST_F(WindowTest, TheIconComesInEverySizeOnceTheWindowIsDrawn) {
+    QApplication::setWindowIcon(QIcon());
+    CKeypadDlg fresh;
+    ASSERT_TRUE(fresh.OnInitDialog());
+    fresh.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (QApplication::windowIcon().isNull() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QList<QSize> sizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), sizes);
+    EXPECT_EQ(fresh.windowIcon().availableSizes(), sizes);
 }
 
 TEST_F(WindowTest, TheSignKeyTypedShowsAsAMinusSignAndReadsBackAsItsCode) {

@@ -16,7 +16,7 @@ namespace abaquin {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("A propos du Abaquin"));
     auto* picture = new QLabel(this);
-    picture->setPixmap(QPixmap(picturePath(QStringLiteral("142"))));
+    picture->setPixmap(readPicture(QStringLiteral("142")));
 
     auto* name = new QLabel(toQt(message(108)), this);
     QFont bold = name->font();

@@ -2,25 +2,38 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QPainter>
 
 namespace abaquin {
+namespace {
+
+// The pictures are all PNG and are read as such: left to find the format out, the reader first
+// loads every image format plugin installed to ask each whether it reads the file.
+QPixmap readPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+}  // namespace
 
 QString picturePath(const QString& name) {
     return QStringLiteral(":/pictures/") + name + QStringLiteral(".png");
 }
 
+QPixmap readPicture(const QString& name) {
+    return readPng(picturePath(name));
+}
+
 QIcon pictureIcon(const QString& name) {
-    // From a pixmap rather than QIcon's file constructor, which asks every image format plugin
-    // whether it reads the file, loading them all, although the pictures are all PNG.
-    return QIcon(QPixmap(picturePath(name)));
+    return QIcon(readPicture(name));
 }
 
 QIcon applicationIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(QPixmap(picturePath(QStringLiteral("abaquin-%1").arg(size))));
-    }
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addPixmap(readPicture(QStringLiteral("abaquin-%1").arg(size)));
     return icon;
 }
 
@@ -36,7 +49,7 @@ bool CBitmapButton::LoadBitmaps(const QString& normal, const QString& pressed,
 }
 
 const QPixmap& CBitmapButton::pixmapOf(Picture& picture) {
-    if (picture.pixmap.isNull()) picture.pixmap.load(picture.path);
+    if (picture.pixmap.isNull()) picture.pixmap = readPng(picture.path);
     return picture.pixmap;
 }
 

@@ -33,6 +33,9 @@ class CBitmapButton : public QPushButton {
 // Where the picture of a resource name lives.
 QString picturePath(const QString& name);
 
+// The picture of a resource name; a null pixmap when there is none.
+QPixmap readPicture(const QString& name);
+
 // The icon of one picture.
 QIcon pictureIcon(const QString& name);
 

@@ -131,6 +131,13 @@ constexpr BitmapRow BitmapRows[] = {
     {1058, "CONV2D", "CONV2U", "CONV2X"},
 };
 
+// Where a control sits, in pixels. A list's height in the table includes its dropped-down part;
+// closed, it is one line high, which the controls laid out under it leave room for.
+QRect placeOf(const Control& row, const DialogUnits& units) {
+    const int height = row.kind == ControlKind::List ? ClosedListHeight : row.height;
+    return units.toPixels(row.x, row.y, row.width, height);
+}
+
 bool isReturn(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
@@ -212,10 +219,7 @@ void CKeypadDlg::createControls(const DialogUnits& units) {
     QWidget* previousTabStop = nullptr;
     for (const Control& row : controls()) {
         QWidget* widget = createControl(row, units);
-        // A list's height in the table includes its dropped-down part; closed, it is one line
-        // high, which the controls laid out under it leave room for.
-        const int height = row.kind == ControlKind::List ? ClosedListHeight : row.height;
-        widget->setGeometry(units.toPixels(row.x, row.y, row.width, height));
+        widget->setGeometry(placeOf(row, units));
         if (row.number != NoControlNumber) {
             controls_[row.number] = widget;
             numbers_[widget] = row.number;
@@ -263,8 +267,10 @@ QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units)
         }
         case ControlKind::List: {
             auto* list = new QComboBox(this);
-            // The items before the edit field: making the field builds the drop-down view,
-            // which then takes the items once rather than twice.
+            // Placed, then given its items, then made editable: an editable list not yet placed
+            // sizes itself to its longest item, measuring every one, and making the field
+            // builds the drop-down view, which then takes the items once rather than twice.
+            list->setGeometry(placeOf(row, units));
             list->setModel(new SelectorItems(selectorItems(number), list));
             list->setEditable(true);
             list->setInsertPolicy(QComboBox::NoInsert);

@@ -105,7 +105,6 @@ class CKeypadDlg : public QDialog, public Display {
     QToolButton* menuButton_ = nullptr;
     QMenu* windowMenu_ = nullptr;
 
-
     int focused_ = 2;  // the "Exit" button, first in the tab order
     int beeps_ = 0;
     QPointer<QMessageBox> question_;
