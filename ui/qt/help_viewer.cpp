@@ -46,6 +46,10 @@ class HelpPopup : public QLabel {
 
 HelpViewer::HelpViewer(QWidget* owner) : QObject(owner), owner_(owner) {}
 
+HelpViewer::~HelpViewer() {
+    delete viewer_;
+}
+
 bool HelpViewer::htmlHelp(QWidget* window, const HelpRequest& request) {
     switch (request.command) {
         case HH_DISPLAY_TOPIC:

@@ -24,6 +24,9 @@ namespace abaquin {
 class HelpViewer : public QObject {
   public:
     explicit HelpViewer(QWidget* owner);
+    // The viewer's page window has no parent, so that it stays beside the calculator rather than
+    // above it; it goes with the calculator all the same.
+    ~HelpViewer() override;
 
     // `window` is the widget of request.control, nullptr for none. True when something was shown.
     bool htmlHelp(QWidget* window, const HelpRequest& request);
