@@ -107,14 +107,11 @@ void timeKey(benchmark::State& bench, const KeyCase& key) {
         return;
     }
     session.keepSize();
-    std::vector<double> samples;
-    for (auto _ : bench) {
+    runTimedIterations(bench, [&session, &key] {
         const double seconds = pressTimed(session.state(), key);
-        bench.SetIterationTime(seconds);
-        samples.push_back(seconds);
         session.keepSize();
-    }
-    reportMedian(bench, std::move(samples));
+        return seconds;
+    });
 }
 
 }  // namespace

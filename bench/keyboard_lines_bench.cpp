@@ -163,18 +163,15 @@ void timeTypedLine(benchmark::State& bench) {
             return;
         }
     }
-    std::vector<double> samples;
-    for (auto _ : bench) {
+    runTimedIterations(bench, [&line] {
         auto calculator = std::make_unique<Calculator>();
         const double start = threadSeconds();
         const bool evaluated = evaluateTypedLine(calculator->state, line);
         const double seconds = threadSeconds() - start;
         benchmark::DoNotOptimize(evaluated);
-        bench.SetIterationTime(seconds);
-        samples.push_back(seconds);
-    }
+        return seconds;
+    });
     bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(line.size()));
-    reportMedian(bench, std::move(samples));
 }
 
 }  // namespace

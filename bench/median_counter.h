@@ -18,4 +18,17 @@ inline void reportMedian(benchmark::State& bench, std::vector<double> seconds) {
     bench.counters["median_ns"] = *middle * 1e9;
 }
 
+// Runs the benchmark's iterations, each timing its own work: `iteration` returns the seconds to
+// count, which make the iteration's time and the median.
+template <class Iteration>
+void runTimedIterations(benchmark::State& bench, Iteration iteration) {
+    std::vector<double> samples;
+    for (auto _ : bench) {
+        const double seconds = iteration();
+        bench.SetIterationTime(seconds);
+        samples.push_back(seconds);
+    }
+    reportMedian(bench, std::move(samples));
+}
+
 }  // namespace abaquin

@@ -90,14 +90,11 @@ void timeCalculation(benchmark::State& bench, CKeypadDlg* dialog) {
         return;
     }
     session.keepSize();
-    std::vector<double> samples;
-    for (auto _ : bench) {
+    runTimedIterations(bench, [&session, dialog] {
         const double seconds = clickCalculation(*dialog);
-        bench.SetIterationTime(seconds);
-        samples.push_back(seconds);
         session.keepSize();
-    }
-    reportMedian(bench, std::move(samples));
+        return seconds;
+    });
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "ui/qt/qt_text.h"
