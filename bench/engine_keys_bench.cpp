@@ -14,8 +14,8 @@
 
 #include "bench/keypad_session.h"
 #include "bench/median_counter.h"
-#include "engine/engine_state.h"
-#include "keyboard/editing.h"
+#include "core/engine_state.h"
+#include "ops/editing.h"
 #include "tests/null_display.h"
 
 namespace abaquin {

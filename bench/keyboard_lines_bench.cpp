@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench/median_counter.h"
-#include "engine/engine_state.h"
-#include "keyboard/editing.h"
-#include "keyboard/keyboard_mode.h"
+#include "core/engine_state.h"
+#include "ops/editing.h"
+#include "ops/keyboard_mode.h"
 #include "tests/null_display.h"
 
 namespace abaquin {

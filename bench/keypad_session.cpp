@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "engine/display.h"
-#include "engine/number_entry.h"
-#include "engine/operator_entry.h"
-#include "engine/parentheses.h"
-#include "keyboard/editing.h"
+#include "ops/editing.h"
+#include "ops/number_entry.h"
+#include "ops/operator_entry.h"
+#include "ops/output.h"
+#include "ops/parentheses.h"
 
 namespace abaquin {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/engine_state.h"
+#include "core/engine_state.h"
 
 namespace abaquin {
 

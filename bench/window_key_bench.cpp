@@ -15,8 +15,8 @@
 
 #include "bench/keypad_session.h"
 #include "bench/median_counter.h"
-#include "engine/display.h"
-#include "keyboard/editing.h"
+#include "ops/editing.h"
+#include "ops/output.h"
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/widget_script.h"
 

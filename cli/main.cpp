@@ -12,7 +12,7 @@
 
 #include "cli/terminal.h"
 #include "ui/headless_window.h"
-#include "ui/script_player.h"
+#include "ui/script/script_player.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/codepage.h"
-#include "engine/engine_state.h"
+#include "core/codepage.h"
+#include "core/engine_state.h"
 #include "numbers/formatting.h"
 #include "ui/controls.h"
 #include "ui/headless_window.h"
@@ -151,14 +151,14 @@ class Terminal {
     void selectRate(std::string_view argument);
     void pickOrType(int selector, std::string_view argument, char closing);
     void convert(std::string_view argument);
-    void memoryAdd(std::string_view) { pressMemoryKey(1041); }
-    void memorySubtract(std::string_view) { pressMemoryKey(1068); }
-    void memoryRecall(std::string_view) { pressMemoryKey(1042); }
+    void memoryAdd(std::string_view) { pressMemoryKey(MemoryAddKey); }
+    void memorySubtract(std::string_view) { pressMemoryKey(MemorySubtractKey); }
+    void memoryRecall(std::string_view) { pressMemoryKey(MemoryRecallKey); }
     void showMemory(std::string_view);
-    void clearEntry(std::string_view) { pressKey(1054); }
-    void clearAll(std::string_view) { pressKey(1002); }
-    void backspace(std::string_view) { pressKey(1036); }
-    void changeSign(std::string_view) { pressKey(1048); }
+    void clearEntry(std::string_view) { pressKey(ClearEntryKey); }
+    void clearAll(std::string_view) { pressKey(ClearAllKey); }
+    void backspace(std::string_view) { pressKey(BackspaceKey); }
+    void changeSign(std::string_view) { pressKey(ChangeSignKey); }
     void help(std::string_view);
     void quit(std::string_view) { quitting_ = true; }
 
@@ -392,7 +392,7 @@ void Terminal::convert(std::string_view argument) {
     const Fields before = fields();
     chooseUnit(LeftUnitList, *source);
     chooseUnit(RightUnitList, *target);
-    check(window().click(1057));
+    check(window().click(ConvertLeftToRightKey));
     printChanges(before, false);
 }
 

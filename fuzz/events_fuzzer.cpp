@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 #include "fuzz/invariants.h"
-#include "keyboard/keyboard_mode.h"
 #include "numbers/formatting.h"
+#include "ops/keyboard_mode.h"
 #include "ui/controls.h"
 #include "ui/headless_window.h"
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <optional>
 
-#include "engine/codepage.h"
-#include "engine/display.h"
+#include "core/codepage.h"
 #include "numbers/formatting.h"
 #include "numbers/parsing.h"
+#include "ops/output.h"
 #include "tests/null_display.h"
 #include "ui/controls.h"
 

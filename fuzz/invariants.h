@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "core/engine_state.h"
 #include "ui/headless_window.h"
 
 namespace abaquin {

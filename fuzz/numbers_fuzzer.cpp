@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 #include "fuzz/invariants.h"
 #include "numbers/formatting.h"
 #include "numbers/parsing.h"

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/unit_table.h"
 #include "numbers/formatting.h"
-#include "units/unit_table.h"
+#include "numbers/unit_values.h"
 
 namespace abaquin {
 namespace {

@@ -2,7 +2,7 @@
 // that turn impossible computations into an error code. Displays nothing.
 #pragma once
 
-#include "engine/engine_state.h"
+#include "core/engine_state.h"
 
 namespace abaquin {
 

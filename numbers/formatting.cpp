@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/messages.h"
+#include "core/messages.h"
 
 namespace abaquin {
 
@@ -229,7 +229,7 @@ std::string formatNumber(const EngineState& state, double v) {
     }
     if (state.isMode(ModeScience)) return scientificForm(v);
     if (state.isMode(ModeSexagesimal)) return sexagesimalForm(state, v);
-    return message(151);
+    return message(MessageId::NotImplemented);
 }
 
 std::string formatInBase(double v, int radix) {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/unit_table.h"
 #include "tests/null_display.h"
-#include "units/unit_table.h"
 
 namespace abaquin {
 namespace {

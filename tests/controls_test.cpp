@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 #include "ui/headless_window.h"
 
 namespace abaquin {

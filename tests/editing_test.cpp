@@ -1,9 +1,9 @@
 // Backspace over keys that only a typed line can enter, set up directly in the state.
 #include <gtest/gtest.h>
 
-#include "engine/engine_state.h"
-#include "keyboard/editing.h"
+#include "core/engine_state.h"
 #include "null_display.h"
+#include "ops/editing.h"
 
 namespace abaquin {
 namespace {

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/codepage.h"
-#include "engine/display.h"
-#include "engine/engine_state.h"
-#include "engine/messages.h"
-#include "engine/number_entry.h"
-#include "engine/operator_entry.h"
-#include "engine/parentheses.h"
+#include "core/codepage.h"
+#include "core/engine_state.h"
+#include "core/messages.h"
 #include "numbers/parsing.h"
+#include "ops/number_entry.h"
+#include "ops/operator_entry.h"
+#include "ops/output.h"
+#include "ops/parentheses.h"
 #include "tests/null_display.h"
 
 namespace abaquin {
@@ -83,8 +83,8 @@ TEST_F(EngineTest, ResultShowsTheSecondaryResultUntilANewCalculation) {
 TEST_F(EngineTest, RealErrorIgnoresItsMessageAndRestartsTheLine) {
     press("1+2");
     state.errorCode = ErrorCode::DivisionByZero;
-    reportError(state, "ignored", '/');
-    EXPECT_EQ(message(104), display.status);
+    reportError(state, MessageId::InvalidExpression, '/');
+    EXPECT_EQ(message(MessageId::DivisionByZero), display.status);
     EXPECT_EQ("1 + 2] ", state.expressionText.text());
     EXPECT_EQ("1 + 2] ", display.expression);
     EXPECT_EQ(ErrorCode::None, state.errorCode);
@@ -95,8 +95,8 @@ TEST_F(EngineTest, RealErrorIgnoresItsMessageAndRestartsTheLine) {
 
 TEST_F(EngineTest, RefusalWithoutErrorKeepsTheCalculation) {
     press("1+2");
-    reportError(state, message(141), 'x');
-    EXPECT_EQ("'x'" + message(141), display.status);
+    reportError(state, MessageId::InvalidCharacter, 'x');
+    EXPECT_EQ("'x'" + message(MessageId::InvalidCharacter), display.status);
     EXPECT_EQ("1 + 2", state.expressionText.text());
     EXPECT_EQ("2", state.currentToken.text);
     EXPECT_EQ('+', state.currentToken.pendingOp);
@@ -135,8 +135,8 @@ TEST_F(EngineTest, ScienceOnlyRefusalWritesTheKeyInItsDisplayForm) {
     for (const auto& c : cases) {
         press("7");
         state.errorCode = ErrorCode::ScienceOnly;
-        reportError(state, message(158), c.key);
-        EXPECT_EQ(c.status + message(158), display.status) << c.name;
+        reportError(state, MessageId::ScienceOnly, c.key);
+        EXPECT_EQ(c.status + message(MessageId::ScienceOnly), display.status) << c.name;
         EXPECT_EQ("7", state.currentToken.text) << c.name;
         // The display form is built on a scratch text, so the real expression and mark stay.
         EXPECT_EQ("7", state.expressionText.text()) << c.name;
@@ -168,7 +168,7 @@ TEST_F(EngineTest, ScienceModeTakesTheConstantEAndFunctions) {
     pressEConstantKey(state);
     EXPECT_EQ("e", state.currentToken.text);
     EXPECT_EQ(std::string(1, ECode), state.keyHistory);
-    EXPECT_EQ(message(109), display.status);
+    EXPECT_EQ(message(MessageId::ButtonsMode), display.status);
 
     press("l=");
     EXPECT_EQ("ln{e} = 1.>", state.expressionText.text());
@@ -180,7 +180,7 @@ TEST_F(EngineTest, KeyboardEntryClosesAFunctionGroupWithoutDots) {
     EXPECT_EQ(cp1252("2 x  V²{16}"), state.expressionText.text());
     EXPECT_EQ("2x{16V}", state.keyHistory);
     // Keyboard entry neither marks intermediate results nor shows the keypad status.
-    EXPECT_EQ(message(110), display.status);
+    EXPECT_EQ(message(MessageId::KeyboardMode), display.status);
 }
 
 TEST_F(EngineTest, ClosingKeepsUndoCopiesOfBothLevels) {

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/codepage.h"
-#include "engine/display.h"
-#include "engine/engine_state.h"
-#include "engine/expression_record.h"
-#include "engine/number_entry.h"
-#include "engine/operator_entry.h"
-#include "keyboard/editing.h"
+#include "core/codepage.h"
+#include "core/engine_state.h"
+#include "core/expression_record.h"
+#include "ops/editing.h"
+#include "ops/number_entry.h"
+#include "ops/operator_entry.h"
+#include "ops/output.h"
 #include "tests/null_display.h"
 
 namespace abaquin {

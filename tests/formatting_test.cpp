@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/codepage.h"
-#include "engine/messages.h"
+#include "core/codepage.h"
+#include "core/messages.h"
 #include "numbers/parsing.h"
 #include "tests/null_display.h"
 
@@ -171,7 +171,7 @@ TEST_F(FormattingTest, SexagesimalFormOfTheLargestValueEnds) {
 TEST_F(FormattingTest, UnknownModeGivesNotYetImplemented) {
     state.modeText = "BIZARRE";
     EXPECT_EQ(formatNumber(state, 5), cp1252("Pas encore implémenté."));
-    EXPECT_EQ(formatNumber(state, 5), message(151));
+    EXPECT_EQ(formatNumber(state, 5), message(MessageId::NotImplemented));
 }
 
 TEST_F(FormattingTest, OtherBasesWriteTheIntegerPartWhateverTheMode) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 #include "ui/context_help.h"
 #include "ui/help_texts.h"
 

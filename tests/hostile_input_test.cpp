@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/codepage.h"
-#include "engine/engine_state.h"
-#include "engine/messages.h"
-#include "keyboard/keyboard_mode.h"
+#include "core/codepage.h"
+#include "core/engine_state.h"
+#include "core/messages.h"
 #include "numbers/arithmetic.h"
 #include "numbers/formatting.h"
 #include "numbers/parsing.h"
+#include "ops/keyboard_mode.h"
 #include "tests/null_display.h"
 #include "ui/controls.h"
 #include "ui/headless_window.h"
@@ -228,7 +228,7 @@ TEST_F(WindowTest, InfinityAndNaNTravelThroughMemoryConversionAndLaterKeys) {
     // The factorial of that NaN is no number either, reported as such.
     click(1074);
     click(1000);
-    EXPECT_EQ(text(StatusLine), message(105));
+    EXPECT_EQ(text(StatusLine), message(MessageId::NegativeFirstOperand));
     EXPECT_EQ(text(ResultField), "0.");
     EXPECT_EQ(state().memory, Inf);
 }
@@ -238,7 +238,7 @@ TEST_F(WindowTest, AGroupThatOverflowsHandsOnItsInfinityNotZero) {
     typeLine("(1e308+1e308)+1=");
     EXPECT_EQ(text(ResultField), "infini");
     typeLine("(1e308+1e308)x1=");
-    EXPECT_EQ(text(StatusLine), message(157));
+    EXPECT_EQ(text(StatusLine), message(MessageId::Overflow));
 }
 
 // --- Typed settings ------------------------------------------------------------------------
@@ -254,9 +254,9 @@ struct SettingCase {
 };
 
 TEST_F(WindowTest, TypedSettingsOutsideTheirRangeAreRefused) {
-    const std::string badBase = message(161);
-    const std::string badDecimals = message(162);
-    const std::string badRate = message(163);
+    const std::string badBase = message(MessageId::InvalidBase);
+    const std::string badDecimals = message(MessageId::InvalidDecimals);
+    const std::string badRate = message(MessageId::InvalidRate);
     const SettingCase cases[] = {
         {"base 0", BaseSelector, "0b", "'0'" + badBase, 10, 2, 8.25},
         {"base 1", BaseSelector, "1b", "'1'" + badBase, 10, 2, 8.25},
@@ -264,19 +264,22 @@ TEST_F(WindowTest, TypedSettingsOutsideTheirRangeAreRefused) {
         {"base -5", BaseSelector, "-5b", "'-5'" + badBase, 10, 2, 8.25},
         {"'b' alone", BaseSelector, "b", "''" + badBase, 10, 2, 8.25},
         {"base without digits", BaseSelector, "douzeb", "'douze'" + badBase, 10, 2, 8.25},
-        {"base 16 with blanks", BaseSelector, " 16b", message(145) + " 16", 16, 0, 8.25},
+        {"base 16 with blanks", BaseSelector, " 16b", message(MessageId::BaseSet) + " 16", 16, 0,
+         8.25},
         {"decimals -1", DecimalsSelector, "-1", "'-1'" + badDecimals, 10, 2, 8.25},
         {"decimals 10", DecimalsSelector, "10", "'10'" + badDecimals, 10, 2, 8.25},
         {"decimals 99", DecimalsSelector, "99", "'99'" + badDecimals, 10, 2, 8.25},
-        {"decimals in letters read as 0", DecimalsSelector, "deux", message(149) + "deux", 10, 0,
-         8.25},
-        {"rate with an exponent", RateSelector, "1e3%", message(143) + "1e3%", 10, 2, 1000},
+        {"decimals in letters read as 0", DecimalsSelector, "deux",
+         message(MessageId::DecimalsSet) + "deux", 10, 0, 8.25},
+        {"rate with an exponent", RateSelector, "1e3%", message(MessageId::RateSet) + "1e3%", 10, 2,
+         1000},
         {"rate beyond the largest double", RateSelector, "1e999%", "'1e999'" + badRate, 10, 2,
          8.25},
         {"negative rate beyond it", RateSelector, "-1e999%", "'-1e999'" + badRate, 10, 2, 8.25},
         {"rate below the smallest subnormal reads as 0", RateSelector, "1e-999%",
-         message(143) + "1e-999%", 10, 2, 0},
-        {"rate in letters reads as 0", RateSelector, "abc%", message(143) + "abc%", 10, 2, 0},
+         message(MessageId::RateSet) + "1e-999%", 10, 2, 0},
+        {"rate in letters reads as 0", RateSelector, "abc%", message(MessageId::RateSet) + "abc%",
+         10, 2, 0},
     };
     for (const SettingCase& c : cases) {
         HeadlessCalculator fresh;
@@ -302,16 +305,16 @@ struct LongOperandCase {
 };
 
 TEST_F(WindowTest, OperandsOfThousandsOfDigitsInEveryBase) {
-    const std::string typing = message(110);
+    const std::string typing = message(MessageId::KeyboardMode);
     const LongOperandCase cases[] = {
         {"2^1000 in base 2", "2", "1" + std::string(1000, '0'), " 1" + std::string(1000, '0'),
          typing},
-        {"5000 ones in base 2", "2", std::string(5000, '1'), " 0", message(157)},
-        {"4000 sevens in base 8", "8", std::string(4000, '7'), " 0", message(157)},
-        {"3000 B in base 12", "12", std::string(3000, 'B'), " 0", message(157)},
+        {"5000 ones in base 2", "2", std::string(5000, '1'), " 0", message(MessageId::Overflow)},
+        {"4000 sevens in base 8", "8", std::string(4000, '7'), " 0", message(MessageId::Overflow)},
+        {"3000 B in base 12", "12", std::string(3000, 'B'), " 0", message(MessageId::Overflow)},
         {"2^1020 in base 16", "16", "1" + std::string(255, '0'), " 1" + std::string(255, '0'),
          typing},
-        {"3000 F in base 16", "16", std::string(3000, 'F'), " 0", message(157)},
+        {"3000 F in base 16", "16", std::string(3000, 'F'), " 0", message(MessageId::Overflow)},
         {"5000 nines in base 10 name an infinity", "10", std::string(5000, '9'), "infini", typing},
         {"5000 leading zeros", "10", std::string(5000, '0') + "42", "42.00", typing},
         {"5000 decimals", "10", "0." + std::string(5000, '3'), "0.33", typing},
@@ -333,15 +336,15 @@ TEST_F(WindowTest, AHundredThousandNestedParenthesesAreEvaluated) {
     constexpr std::size_t Depth = 100000;
     pasteAndEnter(std::string(Depth, '(') + "1" + std::string(Depth, ')'));
     EXPECT_EQ(text(ResultField), "1.00");
-    EXPECT_EQ(text(StatusLine), message(110));
+    EXPECT_EQ(text(StatusLine), message(MessageId::KeyboardMode));
     EXPECT_TRUE(state().parenStack.empty());
 
     pasteAndEnter(std::string(Depth, '(') + "2");
-    EXPECT_EQ(text(StatusLine), "'('" + message(154));
+    EXPECT_EQ(text(StatusLine), "'('" + message(MessageId::OpenParenthesis));
     EXPECT_TRUE(state().parenStack.empty());
 
     pasteAndEnter("3" + std::string(Depth, ')'));
-    EXPECT_EQ(text(StatusLine), message(142));
+    EXPECT_EQ(text(StatusLine), message(MessageId::MissingOpenParenthesis));
     EXPECT_EQ(text(ResultField), "3.00");
 }
 
@@ -352,7 +355,7 @@ TEST_F(WindowTest, ALineLongerThanTheLimitIsRefusedAndChangesNothing) {
 
     const std::string pasted(4 << 20, '7');  // four megabytes
     pasteAndEnter(pasted);
-    EXPECT_EQ(text(StatusLine), message(164) + "1048576");
+    EXPECT_EQ(text(StatusLine), message(MessageId::LineTooLong) + "1048576");
     EXPECT_EQ(window().takeBeeps(), 1);
     EXPECT_EQ(state().expressionText.text(), record);
     EXPECT_EQ(text(ResultField), "6.00");
@@ -366,7 +369,7 @@ TEST_F(WindowTest, ALineWithTooManyFunctionsIsRefusedAndChangesNothing) {
     const std::string record = state().expressionText.text();
     window().takeBeeps();
     pasteAndEnter("100" + std::string(MostWrappingOperators + 1, 'T'));
-    EXPECT_EQ(text(StatusLine), message(165) + "1000");
+    EXPECT_EQ(text(StatusLine), message(MessageId::TooManyFunctions) + "1000");
     EXPECT_EQ(window().takeBeeps(), 1);
     EXPECT_EQ(state().expressionText.text(), record);
 }
@@ -374,7 +377,7 @@ TEST_F(WindowTest, ALineWithTooManyFunctionsIsRefusedAndChangesNothing) {
 TEST_F(WindowTest, ALineWithAsManyFunctionsAsTheLimitIsEvaluated) {
     // 1.0825^1000 overflows no double.
     pasteAndEnter("1" + std::string(MostWrappingOperators, 'T'));
-    EXPECT_EQ(text(StatusLine), message(110));
+    EXPECT_EQ(text(StatusLine), message(MessageId::KeyboardMode));
     EXPECT_NE(text(ResultField), "0.00");
 }
 
@@ -382,7 +385,7 @@ TEST_F(WindowTest, ALineAtTheLimitIsStillEvaluated) {
     // Enter adds the '=' that makes the line exactly as long as the limit.
     pasteAndEnter(std::string(LongestEvaluatedLine - 2, '0') + "5");
     EXPECT_EQ(text(ResultField), "5.00");
-    EXPECT_EQ(text(StatusLine), message(110));
+    EXPECT_EQ(text(StatusLine), message(MessageId::KeyboardMode));
 }
 
 // --- Characters Windows-1252 cannot write --------------------------------------------------

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "core/engine_state.h"
 #include "fuzz/invariants.h"
 #include "ui/controls.h"
 #include "ui/headless_window.h"

@@ -1,4 +1,4 @@
-#include "ui/json_state.h"
+#include "ui/script/json_state.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine_state.h"
-#include "engine/messages.h"
-#include "keyboard/keyboard_mode.h"
-#include "keyboard/mode_selector.h"
+#include "core/engine_state.h"
+#include "core/messages.h"
+#include "ops/keyboard_mode.h"
+#include "ops/mode_selector.h"
 #include "tests/null_display.h"
 
 namespace abaquin {
@@ -60,7 +60,9 @@ TEST(GroupByPrecedenceTest, BracketsTheTypedLine) {
         display.status.clear();
 
         EXPECT_EQ(groupByPrecedence(state, c.typed), c.bracketed) << c.name;
-        EXPECT_EQ(display.status == message(142), c.missingOpenParenthesis) << c.name;
+        EXPECT_EQ(display.status == message(MessageId::MissingOpenParenthesis),
+                  c.missingOpenParenthesis)
+            << c.name;
     }
 }
 

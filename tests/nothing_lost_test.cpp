@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/codepage.h"
-#include "engine/engine_state.h"
-#include "engine/messages.h"
+#include "core/codepage.h"
+#include "core/engine_state.h"
+#include "core/messages.h"
 #include "ui/controls.h"
 #include "ui/headless_window.h"
 
@@ -79,88 +79,91 @@ void pasted(HeadlessWindow& window, int control, const std::string& text) {
 void nothing(HeadlessWindow&) {}
 
 std::vector<FailureCase> failureCases() {
-    const std::string refusedBase = message(161);
+    const std::string refusedBase = message(MessageId::InvalidBase);
     return {
         // Errors, which abandon the calculation.
         {"square root of 0", "FINANCE", nothing,
          [](HeadlessWindow& w) {
              clicks(w, {1001, 1018, 1000});
          },
-         message(106)},
+         message(MessageId::SqrtOfNegative)},
         {"division by zero", "FINANCE", nothing, [](HeadlessWindow& w) { typed(w, "1/0="); },
-         message(104)},
+         message(MessageId::DivisionByZero)},
         {"no number (cube root of -7)", "FINANCE", nothing,
          [](HeadlessWindow& w) {
              clicks(w, {1003, 1010, 1030, 1000});
          },
-         message(105)},
+         message(MessageId::NegativeFirstOperand)},
         {"logarithm of a negative number", "SCIENCE", nothing,
          [](HeadlessWindow& w) {
              typed(w,
                    "\xAD"
                    "2l=");
          },
-         message(102)},
+         message(MessageId::LogOfNegative)},
         {"arc cosine out of range", "SCIENCE", nothing,
          [](HeadlessWindow& w) {
              clicks(w, {1005, 1044, 1000});
          },
-         message(139)},
+         message(MessageId::SinCosRange)},
         {"overflow", "SCIENCE", nothing, [](HeadlessWindow& w) { typed(w, "1e308x10="); },
-         message(157)},
+         message(MessageId::Overflow)},
         {"open parenthesis at '='", "FINANCE", nothing, [](HeadlessWindow& w) { typed(w, "(2="); },
-         "'('" + message(154)},
+         "'('" + message(MessageId::OpenParenthesis)},
         // Notices and refused keys, which keep it.
         {"precision notice", "FINANCE", nothing,
          [](HeadlessWindow& w) {
              clicks(w, {1005, 1007, 1074, 1000});
          },
-         message(111)},
+         message(MessageId::PrecisionNotice)},
         {"function outside SCIENCE", "FINANCE", nothing,
          [](HeadlessWindow& w) {
              clicks(w, {1005, 1038});
          },
-         "c = cos{ }" + message(158)},
+         "c = cos{ }" + message(MessageId::ScienceOnly)},
         {"invalid typed character", "FINANCE", nothing, [](HeadlessWindow& w) { typed(w, "2!"); },
-         "'!'" + message(141)},
+         "'!'" + message(MessageId::InvalidCharacter)},
         {"digit outside the base", "FINANCE", nothing,
          [](HeadlessWindow& w) {
              clicks(w, {1005, 1020});
          },
-         "A" + message(103) + "10"},
+         "A" + message(MessageId::DigitNotInBase) + "10"},
         {"operator invalid in the mode", "FINANCE", nothing,
-         [](HeadlessWindow& w) { typed(w, "2h"); }, "'h'" + message(160)},
+         [](HeadlessWindow& w) { typed(w, "2h"); }, "'h'" + message(MessageId::InvalidInMode)},
         {"')' without '('", "FINANCE", nothing,
          [](HeadlessWindow& w) {
              clicks(w, {1005, 1051});
          },
-         message(142)},
+         message(MessageId::MissingOpenParenthesis)},
         {"character Windows-1252 cannot write", "FINANCE", nothing,
          [](HeadlessWindow& w) { typed(w, *utf8ToCp1252("2日")); },
-         "'" + *utf8ToCp1252("日") + "'" + message(141)},
+         "'" + *utf8ToCp1252("日") + "'" + message(MessageId::InvalidCharacter)},
         {"line too long", "FINANCE", nothing,
          [](HeadlessWindow& w) {
              pasted(w, ExpressionField, std::string(2 << 20, '1'));
              take(w.pressKey(Key::Enter));
          },
-         message(164) + "1048576"},
+         message(MessageId::LineTooLong) + "1048576"},
         // Refused settings and conversions.
         {"base 17", "NORMAL", nothing, [](HeadlessWindow& w) { pasted(w, BaseSelector, "17b"); },
          "'17'" + refusedBase},
         {"base without digits", "NORMAL", nothing,
          [](HeadlessWindow& w) { pasted(w, BaseSelector, "b"); }, "''" + refusedBase},
         {"decimals 99", "FINANCE", nothing,
-         [](HeadlessWindow& w) { pasted(w, DecimalsSelector, "99"); }, "'99'" + message(162)},
+         [](HeadlessWindow& w) { pasted(w, DecimalsSelector, "99"); },
+         "'99'" + message(MessageId::InvalidDecimals)},
         {"rate beyond the largest double", "FINANCE", nothing,
-         [](HeadlessWindow& w) { pasted(w, RateSelector, "1e999%"); }, "'1e999'" + message(163)},
+         [](HeadlessWindow& w) { pasted(w, RateSelector, "1e999%"); },
+         "'1e999'" + message(MessageId::InvalidRate)},
         {"group heading chosen as a unit", "FINANCE", nothing,
-         [](HeadlessWindow& w) { take(w.select(LeftUnitList, "_Temp.")); }, message(156)},
+         [](HeadlessWindow& w) { take(w.select(LeftUnitList, "_Temp.")); },
+         message(MessageId::InvalidSelection)},
         {"units of different kinds", "FINANCE",
          [](HeadlessWindow& w) { take(w.select(RightUnitList, "kg")); },
          [](HeadlessWindow& w) {
              clicks(w, {1005, 1057});
          },
-         message(147)},
+         message(MessageId::InvalidConversion)},
         {"base text too long to convert", "NORMAL",
          [](HeadlessWindow& w) {
              take(w.select(BaseSelector, "16"));
@@ -172,7 +175,7 @@ std::vector<FailureCase> failureCases() {
                  clicks(w, {1025});
              clicks(w, {1057});
          },
-         message(157) + " Conversion"},
+         message(MessageId::Overflow) + " Conversion"},
     };
 }
 
@@ -210,8 +213,10 @@ TEST_F(NothingLostTest, NoErrorRefusalOrRefusedSettingLosesTheMemorySettingsOrRe
 
         EXPECT_EQ(window.field(StatusLine).text, c.status);
         // Every failure beeps, but for the quiet ones: a ')' too many and the conversions.
-        const bool quiet = c.status == message(142) || c.status == message(156) ||
-                           c.status == message(147) || c.status.ends_with(" Conversion");
+        const bool quiet = c.status == message(MessageId::MissingOpenParenthesis) ||
+                           c.status == message(MessageId::InvalidSelection) ||
+                           c.status == message(MessageId::InvalidConversion) ||
+                           c.status.ends_with(" Conversion");
         EXPECT_EQ(window.takeBeeps() > 0, !quiet);
         EXPECT_TRUE(keptOf(calculator) == before);
         // The record only grows: what was written stays written.

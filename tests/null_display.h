@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/display.h"
+#include "ops/output.h"
 
 namespace abaquin {
 

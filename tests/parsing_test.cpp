@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 #include "numbers/formatting.h"
 #include "tests/null_display.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "core/engine_state.h"
 #include "fuzz/invariants.h"
 #include "ui/controls.h"
 #include "ui/headless_window.h"

@@ -1,4 +1,5 @@
-#include "units/unit_table.h"
+#include "core/unit_table.h"
+#include "numbers/unit_values.h"
 
 #include <cmath>
 #include <numbers>
@@ -8,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/codepage.h"
-#include "engine/engine_state.h"
+#include "core/codepage.h"
+#include "core/engine_state.h"
 #include "tests/null_display.h"
 
 namespace abaquin {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/display.h"
+#include "ops/output.h"
 #include "ui/controls.h"
 
 namespace abaquin {

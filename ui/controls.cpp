@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 
 namespace abaquin {
 namespace {
@@ -110,8 +110,8 @@ Control makeControl(const Row& row) {
     const bool label = row.kind == K::Label;
     // Besides the labels and the hidden button, the template leaves the expression field, the
     // status line and the keys ")" and "X" out of the tab order.
-    const bool tabStop =
-        !label && !isOneOf(row.number, {ExpressionField, StatusLine, DefaultButton, 1051, 1015});
+    const bool tabStop = !label && !isOneOf(row.number, {ExpressionField, StatusLine, DefaultButton,
+                                                         CloseParenthesisKey, TimesKey});
     return Control{
         .number = row.number,
         .kind = row.kind,
@@ -123,7 +123,8 @@ Control makeControl(const Row& row) {
         .tabStop = tabStop,
         .readOnly = isOneOf(row.number, {StatusLine, ResultField, MemoryField}),
         .hidden = row.number == DefaultButton,
-        .reportsClicks = label && isOneOf(row.number, {1078, 1028, 1060, 1053, 1077}),
+        .reportsClicks = label && isOneOf(row.number, {ResultLabel, ModeLabel, DecimalsLabel,
+                                                       BaseLabel, AngleLabel}),
         .uppercase = row.number == ModeSelector,
     };
 }

@@ -7,22 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
+#include "core/control_ids.h"
+#include "core/display.h"
 
 namespace abaquin {
 
-inline constexpr int WindowControl = 102;   // the window itself (its background)
-inline constexpr int NoControlNumber = -1;  // the "Conversions" title has no number
-inline constexpr int ExitButton = 2;
-inline constexpr int DefaultButton = 1061;  // hidden; takes the Enter key
-inline constexpr int ExpressionField = 1019;
-inline constexpr int StatusLine = 1046;
-inline constexpr int ResultField = 1071;
-inline constexpr int MemoryField = 1066;
-inline constexpr int HelpButton = 57670;
-inline constexpr int ModeLabel = 1028;
-
-// The seven selectors (numbered in engine/display.h), in the order the state output lists them.
+// The seven selectors (numbered in core/control_ids.h), in the order the state output lists them.
 inline constexpr int Selectors[] = {ModeSelector, BaseSelector,  RateSelector, DecimalsSelector,
                                     LeftUnitList, RightUnitList, AngleSelector};
 

@@ -1,19 +1,19 @@
 #include "ui/event_table.h"
 
-#include "engine/display.h"
-#include "engine/number_entry.h"
-#include "engine/operator_entry.h"
-#include "engine/parentheses.h"
-#include "keyboard/editing.h"
-#include "keyboard/keyboard_mode.h"
-#include "keyboard/memory.h"
-#include "keyboard/mode_selector.h"
-#include "numbers/selectors.h"
+#include "ops/conversion.h"
+#include "ops/editing.h"
+#include "ops/keyboard_mode.h"
+#include "ops/memory.h"
+#include "ops/mode_selector.h"
+#include "ops/number_entry.h"
+#include "ops/operator_entry.h"
+#include "ops/output.h"
+#include "ops/parentheses.h"
+#include "ops/rate_selector.h"
+#include "ops/selectors.h"
 #include "ui/context_help.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
-#include "units/conversion.h"
-#include "units/rate_selector.h"
 
 namespace abaquin {
 namespace {
@@ -95,72 +95,72 @@ constexpr EventRow Rows[] = {
     {E::Click, ExitButton, 0, requestExit},
 
     // Number entry. Control 1008 is "6" and 1009 is "5".
-    {E::Click, 1001, '0', pressDigitKey},
-    {E::Click, 1004, '1', pressDigitKey},
-    {E::Click, 1005, '2', pressDigitKey},
-    {E::Click, 1006, '3', pressDigitKey},
-    {E::Click, 1007, '4', pressDigitKey},
-    {E::Click, 1009, '5', pressDigitKey},
-    {E::Click, 1008, '6', pressDigitKey},
-    {E::Click, 1010, '7', pressDigitKey},
-    {E::Click, 1011, '8', pressDigitKey},
-    {E::Click, 1012, '9', pressDigitKey},
-    {E::Click, 1020, 'A', pressDigitKey},
-    {E::Click, 1021, 'B', pressDigitKey},
-    {E::Click, 1022, 'C', pressDigitKey},
-    {E::Click, 1023, 'D', pressDigitKey},
-    {E::Click, 1024, 'E', pressDigitKey},
-    {E::Click, 1025, 'F', pressDigitKey},
-    {E::Click, 1029, '.', pressDigitKey},
-    {E::Click, 1003, SignKey, pressDigitKey},
-    {E::Click, 1031, 0, pressExponent},
-    {E::Click, 1035, 0, pressEConstant},
-    {E::Click, 1032, 0, pressPi},
+    {E::Click, ZeroKey, '0', pressDigitKey},
+    {E::Click, OneKey, '1', pressDigitKey},
+    {E::Click, TwoKey, '2', pressDigitKey},
+    {E::Click, ThreeKey, '3', pressDigitKey},
+    {E::Click, FourKey, '4', pressDigitKey},
+    {E::Click, FiveKey, '5', pressDigitKey},
+    {E::Click, SixKey, '6', pressDigitKey},
+    {E::Click, SevenKey, '7', pressDigitKey},
+    {E::Click, EightKey, '8', pressDigitKey},
+    {E::Click, NineKey, '9', pressDigitKey},
+    {E::Click, DigitAKey, 'A', pressDigitKey},
+    {E::Click, DigitBKey, 'B', pressDigitKey},
+    {E::Click, DigitCKey, 'C', pressDigitKey},
+    {E::Click, DigitDKey, 'D', pressDigitKey},
+    {E::Click, DigitEKey, 'E', pressDigitKey},
+    {E::Click, DigitFKey, 'F', pressDigitKey},
+    {E::Click, PointKey, '.', pressDigitKey},
+    {E::Click, MinusSignKey, SignKey, pressDigitKey},
+    {E::Click, ExponentKey, 0, pressExponent},
+    {E::Click, EConstantKey, 0, pressEConstant},
+    {E::Click, PiKey, 0, pressPi},
 
     // '=' and the operator keys, each with the code of its row in the operator table.
-    {E::Click, 1000, '=', pressOperatorKey},
-    {E::Click, 1013, '+', pressOperatorKey},
-    {E::Click, 1014, '-', pressOperatorKey},
-    {E::Click, 1015, 'x', pressOperatorKey},
-    {E::Click, 1016, '/', pressOperatorKey},
-    {E::Click, 1017, '%', pressOperatorKey},
-    {E::Click, 1018, 'V', pressOperatorKey},
-    {E::Click, 1026, '&', pressOperatorKey},
-    {E::Click, 1030, 'W', pressOperatorKey},
-    {E::Click, 1033, 'X', pressOperatorKey},
-    {E::Click, 1034, '^', pressOperatorKey},
-    {E::Click, 1037, '|', pressOperatorKey},
-    {E::Click, 1038, 'c', pressOperatorKey},
-    {E::Click, 1039, 's', pressOperatorKey},
-    {E::Click, 1040, 'L', pressOperatorKey},
-    {E::Click, 1043, 't', pressOperatorKey},
-    {E::Click, 1044, ArcCosCode, pressOperatorKey},
-    {E::Click, 1045, ArcSinCode, pressOperatorKey},
-    {E::Click, 1047, 'I', pressOperatorKey},
-    {E::Click, 1049, 'T', pressOperatorKey},
-    {E::Click, 1056, '@', pressOperatorKey},
-    {E::Click, 1062, 'l', pressOperatorKey},
-    {E::Click, 1067, ArcTanCode, pressOperatorKey},
-    {E::Click, 1069, 'p', pressOperatorKey},
-    {E::Click, 1070, 'i', pressOperatorKey},
-    {E::Click, 1072, 'd', pressOperatorKey},
-    {E::Click, 1073, 'a', pressOperatorKey},
-    {E::Click, 1074, '!', pressOperatorKey},
+    {E::Click, EqualsKey, '=', pressOperatorKey},
+    {E::Click, PlusKey, '+', pressOperatorKey},
+    {E::Click, MinusKey, '-', pressOperatorKey},
+    {E::Click, TimesKey, 'x', pressOperatorKey},
+    {E::Click, DivideKey, '/', pressOperatorKey},
+    {E::Click, PercentKey, '%', pressOperatorKey},
+    {E::Click, SquareRootKey, 'V', pressOperatorKey},
+    {E::Click, PercentLessKey, '&', pressOperatorKey},
+    {E::Click, CubeRootKey, 'W', pressOperatorKey},
+    {E::Click, ExpKey, 'X', pressOperatorKey},
+    {E::Click, PowerKey, '^', pressOperatorKey},
+    {E::Click, PercentPlusKey, '|', pressOperatorKey},
+    {E::Click, CosKey, 'c', pressOperatorKey},
+    {E::Click, SinKey, 's', pressOperatorKey},
+    {E::Click, LogKey, 'L', pressOperatorKey},
+    {E::Click, TanKey, 't', pressOperatorKey},
+    {E::Click, ArcCosKey, ArcCosCode, pressOperatorKey},
+    {E::Click, ArcSinKey, ArcSinCode, pressOperatorKey},
+    {E::Click, ReciprocalKey, 'I', pressOperatorKey},
+    {E::Click, TaxKey, 'T', pressOperatorKey},
+    {E::Click, SquareKey, '@', pressOperatorKey},
+    {E::Click, LnKey, 'l', pressOperatorKey},
+    {E::Click, ArcTanKey, ArcTanCode, pressOperatorKey},
+    {E::Click, PaymentKey, 'p', pressOperatorKey},
+    {E::Click, InvestmentKey, 'i', pressOperatorKey},
+    {E::Click, IntegerDivisionKey, 'd', pressOperatorKey},
+    {E::Click, AnnuityKey, 'a', pressOperatorKey},
+    {E::Click, FactorialKey, '!', pressOperatorKey},
 
     // Parentheses.
-    {E::Click, 1050, 0, pressOpenParenthesis},
-    {E::Click, 1051, 0, pressCloseParenthesis},
+    {E::Click, OpenParenthesisKey, 0, pressOpenParenthesis},
+    {E::Click, CloseParenthesisKey, 0, pressCloseParenthesis},
 
     // Editing keys.
-    {E::Click, 1002, 0, run<clearAll>},
-    {E::Click, 1054, 0, run<clearEntry>},
-    {E::Click, 1036, 0, run<backspace>},
-    {E::Click, 1048, 0, run<changeSign>},
+    {E::Click, ClearAllKey, 0, run<clearAll>},
+    {E::Click, ClearEntryKey, 0, run<clearEntry>},
+    {E::Click, BackspaceKey, 0, run<backspace>},
+    {E::Click, ChangeSignKey, 0, run<changeSign>},
 
     // Memory keys.
-    {E::Click, 1041, 0, run<memoryAdd>},
-    {E::Click, 1068, 0, run<memorySubtract>},
-    {E::Click, 1042, 0, run<memoryRecall>},
+    {E::Click, MemoryAddKey, 0, run<memoryAdd>},
+    {E::Click, MemorySubtractKey, 0, run<memorySubtract>},
+    {E::Click, MemoryRecallKey, 0, run<memoryRecall>},
 
     // Keyboard mode: the Enter key arrives as a click of the hidden default button.
     {E::Click, DefaultButton, 0, run<onEnterKey>},
@@ -169,31 +169,31 @@ constexpr EventRow Rows[] = {
     {E::FocusLost, ExpressionField, 0, run<onExpressionFocusLost>},
 
     // Selectors. Typing into the mode and angle lists changes nothing until an item is picked.
-    {E::SelectionChanged, 1027, 0, runWithText<selectMode>},
-    {E::SelectionChanged, 1052, 0, runWithText<onBaseSelected>},
-    {E::TextChanged, 1052, 0, runWithText<onBaseTyped>},
-    {E::FocusGained, 1052, 0, run<onBaseFocus>},
-    {E::SelectionChanged, 1059, 0, runWithText<onDecimalsSelected>},
-    {E::TextChanged, 1059, 0, runWithText<onDecimalsTyped>},
-    {E::FocusGained, 1059, 0, run<onDecimalsFocus>},
-    {E::SelectionChanged, 1065, 0, runWithText<onAngleSelected>},
-    {E::SelectionChanged, 1055, 0, runWithText<selectRate>},
-    {E::TextChanged, 1055, 0, runWithText<typeRate>},
-    {E::FocusGained, 1055, 0, run<promptRate>},
+    {E::SelectionChanged, ModeSelector, 0, runWithText<selectMode>},
+    {E::SelectionChanged, BaseSelector, 0, runWithText<onBaseSelected>},
+    {E::TextChanged, BaseSelector, 0, runWithText<onBaseTyped>},
+    {E::FocusGained, BaseSelector, 0, run<onBaseFocus>},
+    {E::SelectionChanged, DecimalsSelector, 0, runWithText<onDecimalsSelected>},
+    {E::TextChanged, DecimalsSelector, 0, runWithText<onDecimalsTyped>},
+    {E::FocusGained, DecimalsSelector, 0, run<onDecimalsFocus>},
+    {E::SelectionChanged, AngleSelector, 0, runWithText<onAngleSelected>},
+    {E::SelectionChanged, RateSelector, 0, runWithText<selectRate>},
+    {E::TextChanged, RateSelector, 0, runWithText<typeRate>},
+    {E::FocusGained, RateSelector, 0, run<promptRate>},
 
     // Conversion.
-    {E::SelectionChanged, 1063, 0, runWithText<selectLeftUnit>},
-    {E::SelectionChanged, 1064, 0, runWithText<selectRightUnit>},
-    {E::Click, 1057, 0, run<convertLeftToRight>},
-    {E::Click, 1058, 0, run<convertRightToLeft>},
+    {E::SelectionChanged, LeftUnitList, 0, runWithText<selectLeftUnit>},
+    {E::SelectionChanged, RightUnitList, 0, runWithText<selectRightUnit>},
+    {E::Click, ConvertLeftToRightKey, 0, run<convertLeftToRight>},
+    {E::Click, ConvertRightToLeftKey, 0, run<convertRightToLeft>},
 
     // Help: "Aide" and the labels of the result field and the selectors.
     {E::Click, HelpButton, 0, openHelpPage},
-    {E::Click, 1078, 0, openHelpPage},
+    {E::Click, ResultLabel, 0, openHelpPage},
     {E::Click, ModeLabel, 0, openHelpPage},
-    {E::Click, 1060, 0, openHelpPage},
-    {E::Click, 1053, 0, openHelpPage},
-    {E::Click, 1077, 0, openHelpPage},
+    {E::Click, DecimalsLabel, 0, openHelpPage},
+    {E::Click, BaseLabel, 0, openHelpPage},
+    {E::Click, AngleLabel, 0, openHelpPage},
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "core/engine_state.h"
 
 namespace abaquin {
 

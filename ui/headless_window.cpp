@@ -5,7 +5,7 @@
 #include <climits>
 #include <utility>
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 #include "numbers/formatting.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/display.h"
-#include "engine/engine_state.h"
+#include "core/engine_state.h"
+#include "ops/output.h"
 #include "ui/event_table.h"
-#include "ui/script_player.h"
+#include "ui/script/script_player.h"
 #include "ui/user_actions.h"
 
 namespace abaquin {

@@ -1,8 +1,8 @@
 #include "ui/main_window.h"
 
-#include "engine/display.h"
-#include "engine/messages.h"
-#include "keyboard/editing.h"
+#include "core/messages.h"
+#include "ops/editing.h"
+#include "ops/output.h"
 
 namespace abaquin {
 
@@ -19,7 +19,7 @@ void OnSysCommand(EngineState& state, int command) {
 }
 
 void onCancel(EngineState& state) {
-    state.display.askYesNo(message(155), [&state](bool yes) {
+    state.display.askYesNo(message(MessageId::ExitQuestion), [&state](bool yes) {
         if (!yes) return;
         state.currentToken.reset();
         state.display.closeWindow();

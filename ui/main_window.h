@@ -1,7 +1,7 @@
 // The main window's own operations, shared by every front end: its set-up and the exit request.
 #pragma once
 
-#include "engine/engine_state.h"
+#include "core/engine_state.h"
 
 namespace abaquin {
 

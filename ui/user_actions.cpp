@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 #include "numbers/formatting.h"
 
 namespace abaquin {

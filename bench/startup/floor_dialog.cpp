@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 #include "ui/controls.h"
 
 namespace {

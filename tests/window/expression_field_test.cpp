@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
+#include "ops/output.h"
 #include "ui/controls.h"
 #include "ui/event_table.h"
 #include "ui/qt/dialog_units.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
+#include "core/messages.h"
 #include "ui/context_help.h"
 #include "ui/controls.h"
 #include "ui/help_texts.h"
@@ -157,8 +157,8 @@ TEST_F(WindowTest, BothItemsAddedToTheWindowMenuOpenTheAboutBox) {
     ASSERT_GE(actions.size(), 3);
     const auto last = actions.size() - 1;
     EXPECT_TRUE(actions[last - 2]->isSeparator());
-    EXPECT_EQ(fromQt(actions[last - 1]->text()), message(101));
-    EXPECT_EQ(fromQt(actions[last]->text()), message(57345));
+    EXPECT_EQ(fromQt(actions[last - 1]->text()), message(MessageId::AboutMenuItem));
+    EXPECT_EQ(fromQt(actions[last]->text()), message(MessageId::HelpHint));
     for (QAction* item : {actions[last - 1], actions[last]}) {
         bool aboutOpened = false;
         QTimer::singleShot(0, &window, [&aboutOpened] {
@@ -176,7 +176,7 @@ TEST_F(WindowTest, TheCloseBoxAsksFirstAndNoKeepsTheCalculation) {
     window.close();
     QMessageBox* question = window.question();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(fromQt(question->text()), message(155));
+    EXPECT_EQ(fromQt(question->text()), message(MessageId::ExitQuestion));
     WidgetScript script(window);
     ASSERT_EQ(script.answer(false), std::nullopt);
     EXPECT_TRUE(window.isVisible());

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "engine/messages.h"
+#include "core/messages.h"
 #include "ui/qt/bitmap_button.h"
 #include "ui/qt/qt_text.h"
 
@@ -18,7 +18,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* picture = new QLabel(this);
     picture->setPixmap(readPicture(QStringLiteral("142")));
 
-    auto* name = new QLabel(toQt(message(108)), this);
+    auto* name = new QLabel(toQt(message(MessageId::Version)), this);
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/display.h"
+#include "ops/output.h"
 
 class QLabel;
 class QTextBrowser;

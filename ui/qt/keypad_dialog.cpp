@@ -17,8 +17,8 @@
 #include <QValidator>
 #include <algorithm>
 
-#include "engine/codepage.h"
-#include "engine/messages.h"
+#include "core/codepage.h"
+#include "core/messages.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "ui/qt/about_dialog.h"
@@ -120,15 +120,15 @@ struct BitmapRow {
 
 // In the order they are attached.
 constexpr BitmapRow BitmapRows[] = {
-    {1018, "RACINE2D", "RACINE2U", "RACINE2X"},
-    {1030, "RACINE3D", "RACINE3U", "RACINE3X"},
-    {1035, "EXPD", "EXPU", "EXPX"},
-    {1033, "ED", "EU", "EX"},
-    {1034, "XYD", "XYU", "XYX"},
-    {1032, "PID", "PIU", "PIX"},
-    {1036, "BACKSPD", "BACKSPU", "BACKSPX"},
-    {1057, "CONV1D", "CONV1U", "CONV1X"},
-    {1058, "CONV2D", "CONV2U", "CONV2X"},
+    {SquareRootKey, "RACINE2D", "RACINE2U", "RACINE2X"},
+    {CubeRootKey, "RACINE3D", "RACINE3U", "RACINE3X"},
+    {EConstantKey, "EXPD", "EXPU", "EXPX"},
+    {ExpKey, "ED", "EU", "EX"},
+    {PowerKey, "XYD", "XYU", "XYX"},
+    {PiKey, "PID", "PIU", "PIX"},
+    {BackspaceKey, "BACKSPD", "BACKSPU", "BACKSPX"},
+    {ConvertLeftToRightKey, "CONV1D", "CONV1U", "CONV1X"},
+    {ConvertRightToLeftKey, "CONV2D", "CONV2U", "CONV2X"},
 };
 
 // Where a control sits, in pixels. A list's height in the table includes its dropped-down part;
@@ -318,10 +318,10 @@ void CKeypadDlg::createWindowMenu(const DialogUnits& units) {
     windowMenu_ = new QMenu(this);
     windowMenu_->addAction(QStringLiteral("Réduire"), this, [this] { showMinimized(); });
     windowMenu_->addAction(QStringLiteral("Fermer\tAlt+F4"), this, [this] { close(); });
-    const std::string& about = message(101);
+    const std::string& about = message(MessageId::AboutMenuItem);
     if (!about.empty()) {
         windowMenu_->addSeparator();
-        for (const std::string& item : {about, message(57345)}) {
+        for (const std::string& item : {about, message(MessageId::HelpHint)}) {
             windowMenu_->addAction(toQt(item), this, [this] {
                 Event command{EventKind::SystemCommand, WindowControl, {}};
                 command.command = AboutCommand;

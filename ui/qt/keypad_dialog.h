@@ -16,8 +16,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/display.h"
-#include "engine/engine_state.h"
+#include "core/engine_state.h"
+#include "ops/output.h"
 #include "ui/controls.h"
 #include "ui/event_table.h"
 

@@ -1,6 +1,6 @@
 #include "ui/qt/qt_text.h"
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 
 namespace abaquin {
 namespace {

@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
-#include "engine/codepage.h"
+#include "core/codepage.h"
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/qt_text.h"
 

@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QString>
 
-#include "ui/script_player.h"
+#include "ui/script/script_player.h"
 
 class QWidget;
 

@@ -1,0 +1,187 @@
+// The state of the calculator: one EngineState per window, passed explicitly to every operation.
+//
+// Data flows one way. A front end (the Qt window or abaquin-cli) turns what the user did into an
+// event on a control number; the event table (ui/event_table.h) maps it to one operation of the
+// engine, numbers, keyboard or units folders; the operation changes this EngineState and writes
+// to the window only through the Display interface (engine/display.h), which the front end
+// implements. Nothing below ui/ knows which front end is attached.
+//
+// All texts here are Windows-1252 bytes; engine/codepage.h converts them at the edges.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/expression_record.h"
+#include "core/unit_table.h"
+
+namespace abaquin {
+
+class Display;
+
+// Key and text codes that are bytes above 127 in Windows-1252.
+inline constexpr char SignKey = '\xAD';         // the sign key "–"
+inline constexpr char PiCode = '\xB6';          // '¶', the constant pi
+inline constexpr char ECode = '\xA7';           // '§', the constant e
+inline constexpr char EvaluationMark = '\xB4';  // '´', where an intermediate result was computed
+inline constexpr char MiddleDot = '\xB7';       // '·', stands for a parenthesis around a function
+inline constexpr char DegreeSign = '\xB0';      // '°'
+inline constexpr char ArcCosCode = '\xE0';      // 'à'
+inline constexpr char ArcSinCode = '\xE2';      // 'â'
+inline constexpr char ArcTanCode = '\xE4';      // 'ä'
+
+using OperatorCode = char;  // 0 means no operator
+
+enum class ErrorCode : int {
+    None = 0,
+    SqrtOfNegative = 10,
+    DivisionByZero = 12,
+    InvalidOperator = 13,
+    NegativeOperand = 14,
+    LogOfNegative = 15,
+    SinCosRange = 16,
+    Overflow = 17,
+    ScienceOnly = 18,
+    OpenParenthesis = 19,
+    PrecisionNotice = 20,
+};
+
+enum class InputState : int { Keyboard = 1, Buttons = 2, KeyboardLeft = 3 };
+
+inline constexpr double NoSecondaryResult = -111111111111.0;
+
+// One level of the calculation: the operand being typed and the operator waiting for it.
+struct Token {
+    std::string text;
+    double left = 0;
+    double right = 0;
+    double savedLeft = 0;
+    double savedRight = 0;
+    double result = 0;
+    OperatorCode pendingOp = 0;
+    OperatorCode lastOp = 0;
+    OperatorCode previousOp = 0;
+
+    void reset() { *this = Token{}; }
+};
+
+// The parenthesis stack: the front is the most recently opened level. Tokens are held by value,
+// so a level taken off the stack belongs to the caller and can never be shared with another.
+class TokenList {
+  public:
+    void putAtFront(Token token) { tokens_.push_front(std::move(token)); }
+    Token takeFromFront();  // the list must not be empty
+    void clear() { tokens_.clear(); }
+    int count() const { return static_cast<int>(tokens_.size()); }
+    bool empty() const { return tokens_.empty(); }
+
+  private:
+    std::deque<Token> tokens_;
+};
+
+struct OperatorEntry {
+    OperatorCode code;
+    std::string display;
+    bool infix;
+    bool function;
+    int precedence;
+};
+
+class OperatorTable {
+  public:
+    void add(OperatorEntry entry) { rows_.push_back(std::move(entry)); }
+    bool built() const { return !rows_.empty(); }
+    // Scans from the last-built row back to the first; a code in no row (0 included) yields the
+    // '=' row. Returns nullptr before the table is built.
+    const OperatorEntry* lookup(OperatorCode code) const;
+    const std::vector<OperatorEntry>& rows() const { return rows_; }
+
+  private:
+    std::vector<OperatorEntry> rows_;
+};
+
+// Character classes.
+inline constexpr std::string_view HexDigits = "0123456789ABCDEF";
+inline constexpr std::string_view DefaultNumberChars =
+    "\xAD"
+    "0123456789ABCDEF.,";
+inline constexpr std::string_view ScienceNumberChars =
+    "\xAD"
+    "0123456789ABCDEF.e";
+inline constexpr std::string_view SexagesimalChars =
+    "\xAD"
+    "0123456789.hms\xB0";
+inline constexpr std::string_view ConstantChars = "\xB6\xA7";
+inline constexpr std::string_view KeyboardChars =
+    "1234567890ABCDEF+-"
+    "\xAD"
+    "/*x^%&|VWXITlLcst@\xE0\xE2\xE4paid()=\xB6\xA7"
+    "ehm., ";
+
+// The four mode texts; the mode is held only as one of these texts.
+inline constexpr std::string_view ModeNormal = "NORMAL";
+inline constexpr std::string_view ModeFinance = "FINANCE";
+inline constexpr std::string_view ModeScience = "SCIENCE";
+inline constexpr std::string_view ModeSexagesimal = "T/\xB0 *60";
+
+bool contains(std::string_view charClass, char ch);
+
+struct EngineState {
+    explicit EngineState(Display& output) : display(output) {}
+    EngineState(const EngineState&) = delete;
+    EngineState& operator=(const EngineState&) = delete;
+
+    Display& display;
+
+    InputState inputState = InputState::Buttons;
+    int base = 10;
+    int decimals = 2;
+    char groupSeparator = ',';
+    double secondaryResult = NoSecondaryResult;
+    double taxRate = 8.25;
+    std::string rateText = "8.25";
+    std::string baseText = "10";
+    std::string decimalsText = "2";
+    std::string modeText = std::string(ModeNormal);
+    std::string angleText = "DEG";
+    const UnitEntry* angleUnit = nullptr;  // the row "deg" once the unit table is built
+    std::string leftUnitText = "10";
+    std::string rightUnitText = "10";
+    std::string decimalPointText = ".";
+    std::string piText = std::string(1, PiCode);
+    std::string eConstantText = "e";
+    ExpressionRecord expressionText;
+    int expressionMark = 0;
+    Token currentToken;
+    TokenList parenStack;
+    std::optional<Token> undoInner;
+    std::optional<Token> undoOuter;
+    std::string keyHistory;
+    OperatorTable operatorTable;
+    UnitTable unitTable;
+    double accumulator = 0;
+    ErrorCode errorCode = ErrorCode::None;
+    double memory = 0;
+
+    std::string numberChars = std::string(DefaultNumberChars);
+    std::string validDigits = "0123456789";
+    std::string operatorCodes;
+    std::string nonFunctionCodes;
+
+    bool isMode(std::string_view mode) const { return modeText == mode; }
+};
+
+// Fills the operator table and the two operator character classes; run once at set-up.
+void buildOperatorTable(EngineState& state);
+
+// Looks a code up in the state's operator table; the table must have been built.
+const OperatorEntry& lookup(const EngineState& state, OperatorCode code);
+
+// Builds the tables a new window needs (unit table, then operator table). The window's own
+// set-up ends with clear-all, which the front end runs after this.
+void setUpEngine(EngineState& state);
+
+}  // namespace abaquin

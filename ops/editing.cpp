@@ -1,0 +1,288 @@
+#include "ops/editing.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "core/messages.h"
+#include "numbers/formatting.h"
+#include "numbers/parsing.h"
+#include "ops/operator_entry.h"
+#include "ops/output.h"
+
+namespace abaquin {
+namespace {
+
+constexpr std::string_view FunctionCodes = "!@ILTVWXclst\xE0\xE2\xE4";
+
+void dropLast(std::string& text, std::size_t count) {
+    text.erase(text.size() - std::min(count, text.size()));
+}
+
+// Where `written` begins when it ends text[0, end), as the key wrote it; otherwise where the
+// trailing characters of text[0, end) that occur in it begin. Taking the characters alone could
+// take more than the key wrote: the blank of a "] " before " +%T ", the exponent letter before
+// the constant e, the operator before a recalled " FF".
+std::size_t writtenStart(const std::string& text, std::size_t end, std::string_view written) {
+    if (std::string_view(text).substr(0, end).ends_with(written)) return end - written.size();
+    while (end > 0 && contains(written, text[end - 1]))
+        --end;
+    return end;
+}
+
+// Removes what a key wrote at the end of the record (see writtenStart).
+void dropWritten(ExpressionRecord& record, std::string_view written) {
+    record.erase(writtenStart(record.text(), record.size(), written));
+}
+
+// The last `ch` in [from, to) of `text`, -1 when there is none.
+int lastPositionBetween(const std::string& text, char ch, int from, int to) {
+    for (int at = to - 1; at >= from; --at) {
+        if (text[static_cast<std::size_t>(at)] == ch) return at;
+    }
+    return -1;
+}
+
+// The innermost '{' still open in `text`, complete groups behind it passed over. Only the text
+// from `floor` on is read: -1 when that brace lies below it.
+int innermostOpenBrace(const std::string& text, int floor) {
+    const int bottom = std::max(floor, 0);
+    int end = static_cast<int>(text.size());
+    for (;;) {
+        const int brace = lastPositionBetween(text, '{', bottom, end);
+        const int close = lastPositionBetween(text, '}', bottom, end);
+        if (close <= 0 || brace >= close) return brace;
+        end = std::max(brace, 0);
+    }
+}
+
+int lastPosition(const std::string& text, char ch) {
+    const std::size_t at = text.rfind(ch);
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+// The same sixteen significant digits with no point: in the sexagesimal mode a point separates
+// hours, minutes and seconds, so 0.5 seconds is written 5e-1 rather than read as 5 seconds.
+std::string textWithoutPoint(double value) {
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::scientific, 15);
+    const std::string text(buffer.data(), written.ptr);  // "-d.ddddddddddddddde+XX"
+    const std::size_t point = text.find('.');
+    const std::size_t e = text.find('e');
+    if (point == std::string::npos || e == std::string::npos) return text;
+    std::string fraction = text.substr(point + 1, e - point - 1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    int exponent = 0;
+    const char* exponentStart = text.data() + e + 1;
+    if (*exponentStart == '+') ++exponentStart;
+    std::from_chars(exponentStart, text.data() + text.size(), exponent);
+    exponent -= static_cast<int>(fraction.size());
+    std::array<char, 16> exponentBuffer{};
+    const auto exponentWritten = std::to_chars(
+        exponentBuffer.data(), exponentBuffer.data() + exponentBuffer.size(), exponent);
+    return text.substr(0, point) + fraction + "e" +
+           std::string(exponentBuffer.data(), exponentWritten.ptr);
+}
+
+// The operand as the next operator will read it back: the value in the current base and mode.
+std::string operandText(const EngineState& state, double value) {
+    if (!std::isfinite(value)) return nonFiniteText(value);
+    if (state.base != 10) {
+        // A decimal text would be read as digits of the base; formatInBase's blank is dropped.
+        std::string text = formatInBase(value, state.base);
+        if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+        return text;
+    }
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::general, 16);
+    std::string text(buffer.data(), written.ptr);
+    while (!text.empty() && text.back() == '.')
+        text.pop_back();
+    if (state.isMode(ModeSexagesimal) && text.find('.') != std::string::npos) {
+        return textWithoutPoint(value);
+    }
+    return text;
+}
+
+void undoDigit(EngineState& state) {
+    Token& token = state.currentToken;
+    dropLast(token.text, 1);
+    state.expressionText.dropLast(1);
+    const double value = parseNumber(state, token.text, state.base);
+    if (token.lastOp == 0) {
+        token.left = value;
+    } else {
+        token.right = value;
+    }
+}
+
+void undoConstant(EngineState& state, const std::string& constantText) {
+    Token& token = state.currentToken;
+    token.text.clear();
+    dropWritten(state.expressionText, constantText);
+    if (token.lastOp == 0) token.left = 0;
+    token.right = 0;
+}
+
+void undoFunction(EngineState& state, char code, const OperatorEntry& entry) {
+    ExpressionRecord& record = state.expressionText;
+    record.dropLast(code == '@' || code == '!' ? 2 : 1);
+    const std::string& text = record.text();
+    const int ket = lastPosition(text, ']');
+    const int start = ket < 0 ? -1 : ket + 2;
+
+    // The opening brace of the group being undone; one at or before the start does not count.
+    const int brace = innermostOpenBrace(text, start + 1);
+    if (start >= brace) return;
+
+    const std::size_t braceAt = static_cast<std::size_t>(brace);
+    const std::size_t from = code == '@' ? braceAt : writtenStart(text, braceAt, entry.display);
+    if (from > 0 && text[from - 1] == MiddleDot) record.setChar(from - 1, '(');
+    record.erase(from, braceAt + 1 - from);
+}
+
+// Brings back the level that '(' put on the stack.
+bool undoOpenParenthesis(EngineState& state, std::size_t written) {
+    if (state.parenStack.empty()) return false;
+    state.expressionText.dropLast(written);
+    state.currentToken = state.parenStack.takeFromFront();
+    return true;
+}
+
+// Brings back the two levels as they were before the most recent ')'. The copies serve once:
+// an older ')' has none, and a used copy must not come back a second time.
+bool undoCloseParenthesis(EngineState& state) {
+    if (!state.undoInner || !state.undoOuter) return false;
+    state.currentToken = std::move(*state.undoInner);
+    state.parenStack.putAtFront(std::move(*state.undoOuter));
+    state.undoInner.reset();
+    state.undoOuter.reset();
+    state.expressionText.dropLast(1);
+    return true;
+}
+
+}  // namespace
+
+void backspace(EngineState& state) {
+    if (state.keyHistory.empty()) return;
+    if (!state.expressionText.empty() && state.expressionText.back() == EvaluationMark) return;
+
+    Token& token = state.currentToken;
+    const char key = state.keyHistory.back();
+    state.keyHistory.pop_back();
+    const OperatorEntry& entry = lookup(state, key);
+    const bool endsWithSign = !token.text.empty() && token.text.back() == '-';
+    // In the sexagesimal mode 's' is the seconds letter of the operand, which, like 'h' and
+    // 'm', backspace does not take apart.
+    const bool secondsLetter = state.isMode(ModeSexagesimal) && key == 's';
+
+    bool undone = true;
+    if (contains(HexDigits, key) || key == '.' || key == 'e' || (key == '-' && endsWithSign)) {
+        undoDigit(state);
+    } else if (key == PiCode) {
+        undoConstant(state, state.piText);
+    } else if (key == ECode) {
+        undoConstant(state, state.eConstantText);
+    } else if (key == '=') {
+        // A '=' stays in the history only after a notice. It completed the calculation all the
+        // same and its operands are gone from the saved pair, so, as after any '=', there is
+        // nothing to undo: the key goes back and no text is removed.
+        undone = false;
+    } else if (entry.code == key && entry.infix) {
+        state.expressionText.dropLast(entry.display.size());
+        restoreOperands(state);
+    } else if (contains(FunctionCodes, key) && !secondsLetter) {
+        undoFunction(state, key, entry);
+        restoreOperands(state);
+    } else if (key == '(') {
+        undone = undoOpenParenthesis(state, 2);
+    } else if (key == '{') {
+        // In keypad entry the group's dot has become '(' again, with the blank of " (" before
+        // it; in typed entry only that blank is left.
+        const std::string& text = state.expressionText.text();
+        const bool dotRestored = text.size() >= 2 && text.compare(text.size() - 2, 2, " (") == 0;
+        undone = undoOpenParenthesis(state, dotRestored ? 2 : 1);
+    } else if (key == ')' || key == '}') {
+        undone = undoCloseParenthesis(state);
+    } else {
+        undone = false;
+    }
+    if (!undone) state.keyHistory += key;
+    showExpression(state);
+}
+
+void restoreOperands(EngineState& state) {
+    Token& token = state.currentToken;
+    if (token.previousOp == '=') {
+        // The key continued from a result and applied nothing, so the saved pair still holds
+        // the operands of the '=' before it: the result it continued from is put back instead.
+        showResult(state, token.result);
+        token.pendingOp = 0;
+        token.lastOp = '=';
+        token.previousOp = 0;
+        token.text.clear();
+        return;
+    }
+    const OperatorEntry& entry = lookup(state, token.previousOp);
+    token.pendingOp = token.previousOp;
+    token.lastOp = token.previousOp;
+    showResult(state, token.result);
+    const double value = entry.infix && token.previousOp != 0 ? token.savedRight : token.savedLeft;
+    token.previousOp = 0;
+    token.left = token.savedLeft;
+    token.right = token.savedRight;
+    token.text = operandText(state, value);
+}
+
+void clearEntry(EngineState& state) {
+    startNewCalculation(state);
+    if (state.display.expressionFieldLength() > 0) {
+        if (!state.expressionText.empty()) state.expressionText += "\r\n";
+        if (state.inputState == InputState::KeyboardLeft) {
+            state.display.writeExpressionField(state.expressionText.text());
+            state.display.focusExpressionField();
+            state.inputState = InputState::Keyboard;
+        } else {
+            showExpression(state);
+        }
+    }
+    showStatus(state, message(state.inputState == InputState::Keyboard ? MessageId::KeyboardMode
+                                                                       : MessageId::ButtonsMode));
+}
+
+void clearAll(EngineState& state) {
+    startNewCalculation(state);
+    state.memory = 0;
+    state.expressionText.clear();
+    showExpression(state);
+    setSelectorText(state, RateSelector, state.rateText);
+    setSelectorText(state, DecimalsSelector, state.decimalsText);
+    setSelectorText(state, BaseSelector, state.baseText);
+    setSelectorText(state, ModeSelector, state.modeText);
+    state.leftUnitText = "kg";
+    state.rightUnitText = "lb";
+    setSelectorText(state, LeftUnitList, state.leftUnitText);
+    setSelectorText(state, RightUnitList, state.rightUnitText);
+    setSelectorText(state, AngleSelector, state.angleText);
+    showMemory(state, state.memory);
+    showStatus(state, message(MessageId::Version));
+}
+
+void changeSign(EngineState& state) {
+    std::string& text = state.currentToken.text;
+    dropWritten(state.expressionText, text);
+    if (!text.empty() && text.front() == '-') {
+        text.erase(0, text.find_first_not_of('-'));
+    } else {
+        text.erase(0, std::min(text.find_first_not_of('+'), text.size()));
+        text.insert(0, 1, '-');
+    }
+    state.expressionText += text;
+    showExpression(state);
+    showStatus(state, message(MessageId::ButtonsMode));
+}
+
+}  // namespace abaquin

@@ -1,0 +1,18 @@
+// The four keys that edit the calculation instead of extending it: backspace, clear entry,
+// clear all and sign change.
+#pragma once
+
+#include "core/engine_state.h"
+
+namespace abaquin {
+
+void backspace(EngineState& state);   // undo the newest entry of the key history
+void clearEntry(EngineState& state);  // abandon the calculation, start a new line
+void clearAll(EngineState& state);    // memory, expression, selectors' texts, units, status
+void changeSign(EngineState& state);  // toggle a leading '-' on the operand text
+
+// Backspace's step after an operator or function key is removed: puts back the operands and
+// the operator that were current before it.
+void restoreOperands(EngineState& state);
+
+}  // namespace abaquin

@@ -1,0 +1,49 @@
+// Keyboard mode: a whole expression typed into the expression field, tested character by
+// character, grouped by operator precedence and replayed through the keypad's entry operations.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/engine_state.h"
+
+namespace abaquin {
+
+void onExpressionFocus(EngineState& state);
+void onExpressionFocusLost(EngineState& state);
+void onExpressionTyped(EngineState& state);
+void onEnterKey(EngineState& state);
+
+struct TypedLine {
+    std::string text;        // the field's last line, cut after its last '>' or ']'
+    int lastLineLength = 0;  // the length of the field's last line before the cut
+};
+TypedLine readTypedLine(EngineState& state);
+
+// The longest typed line that is evaluated. Bracketing and replaying a line take time and
+// memory that grow with it, faster than linearly for some lines; a longer one (a pasted file, say)
+// is refused with a status message and leaves everything as it was.
+inline constexpr std::size_t LongestEvaluatedLine = std::size_t{1} << 20;
+
+// The most functions and other wrapping operators (square root, %T, x!...) a typed line may hold.
+// Each one rewrites the running value's text around it, so their cost grows with the square of
+// their number; a line with more is refused like an over-long one.
+inline constexpr std::size_t MostWrappingOperators = 1000;
+
+// Brackets a typed line and replays it through the entry operations. False when the replay met a
+// character it cannot enter: the line is then taken back whole, and the field keeps what was
+// typed before that character. False too, with nothing entered, for a line longer than
+// LongestEvaluatedLine or with more than MostWrappingOperators functions.
+bool evaluateTypedLine(EngineState& state, const std::string& line);
+
+// The bracketing state of one parenthesis level of the typed line.
+struct GroupContext {
+    int operandStart = 0;
+    int openBraces = 0;
+    bool inOperand = false;
+    int previousPrecedence = -1;
+    int currentPrecedence = -1;
+};
+std::string groupByPrecedence(EngineState& state, const std::string& line);
+
+}  // namespace abaquin

@@ -1,0 +1,13 @@
+// The operating mode: NORMAL, FINANCE, SCIENCE or the sexagesimal mode, held only as its text.
+#pragma once
+
+#include <string>
+
+#include "core/engine_state.h"
+
+namespace abaquin {
+
+// The mode selector's selection changed; `selected` is the item text, empty when none.
+void selectMode(EngineState& state, const std::string& selected);
+
+}  // namespace abaquin

@@ -1,0 +1,111 @@
+#include "ops/selectors.h"
+
+#include "core/messages.h"
+#include "numbers/parsing.h"
+#include "ops/editing.h"
+#include "ops/output.h"
+
+namespace abaquin {
+namespace {
+
+bool isValidBase(long long base) {
+    return base >= 2 && base <= 16;
+}
+bool isValidDecimals(long long decimals) {
+    return decimals >= 0 && decimals <= 9;
+}
+
+// Formatting and reading work only for bases 2 to 16 and 0 to 9 decimals, so a typed value
+// outside them is refused, in the same form as a refused key: the text in quotes, then why.
+void refuse(EngineState& state, const std::string& text, MessageId refusal) {
+    showStatus(state, "'" + text + "'" + message(refusal));
+    beep(state);
+}
+
+// The selector goes back to the base in force, so it never shows a base that is not used.
+void refuseBase(EngineState& state, const std::string& text) {
+    refuse(state, text, MessageId::InvalidBase);
+    setSelectorText(state, BaseSelector, state.baseText);
+}
+
+void changeBase(EngineState& state, const std::string& text) {
+    applyBase(state, text);
+    clearEntry(state);
+    // Last, so the base message is what stays on the status line after the change.
+    showStatus(state, message(MessageId::BaseSet) + state.baseText);
+}
+
+}  // namespace
+
+void applyBase(EngineState& state, const std::string& baseText) {
+    state.base = static_cast<int>(integerReading(baseText));
+    state.baseText = baseText;
+    state.validDigits = std::string(HexDigits.substr(0, static_cast<std::size_t>(state.base)));
+    if (state.base != 10) {
+        // Every form of number except NORMAL's is decimal.
+        state.modeText = ModeNormal;
+        state.numberChars = DefaultNumberChars;
+        std::erase(state.operatorCodes, 's');
+        state.operatorCodes += 's';
+        state.decimals = 0;
+        state.decimalsText = "0";
+        setSelectorText(state, DecimalsSelector, state.decimalsText);
+        setSelectorText(state, ModeSelector, state.modeText);
+    }
+}
+
+void onBaseSelected(EngineState& state, const std::string& selected) {
+    if (!isValidBase(integerReading(selected))) {
+        refuseBase(state, selected);
+        return;
+    }
+    changeBase(state, selected);
+}
+
+void onBaseTyped(EngineState& state, const std::string& editText) {
+    // A typed base takes effect only once it is closed by 'b'.
+    if (editText.empty() || editText.back() != 'b') return;
+    const std::string text = editText.substr(0, editText.size() - 1);
+    if (!isValidBase(integerReading(text))) {
+        refuseBase(state, text);
+        return;
+    }
+    // The 'b' disappears from the edit field.
+    setSelectorText(state, BaseSelector, text);
+    changeBase(state, text);
+}
+
+void onBaseFocus(EngineState& state) {
+    showStatus(state, message(MessageId::BasePrompt));
+}
+
+void onDecimalsSelected(EngineState& state, const std::string& selected) {
+    onDecimalsTyped(state, selected);
+}
+
+void onDecimalsTyped(EngineState& state, const std::string& editText) {
+    const long long decimals = integerReading(editText);
+    if (!isValidDecimals(decimals)) {
+        refuse(state, editText, MessageId::InvalidDecimals);
+        return;
+    }
+    state.decimals = static_cast<int>(decimals);
+    state.decimalsText = editText;
+    showStatus(state, message(MessageId::DecimalsSet) + state.decimalsText);
+}
+
+void onDecimalsFocus(EngineState& state) {
+    showStatus(state, message(MessageId::DecimalsPrompt));
+}
+
+void onAngleSelected(EngineState& state, const std::string& selected) {
+    state.angleText = selected;
+    showStatus(state, message(MessageId::AnglesIn) + state.angleText);
+    const char* row = selected == "DEG"   ? "deg"
+                      : selected == "RAD" ? "rad"
+                      : selected == "GRA" ? "grad"
+                                          : nullptr;
+    if (row != nullptr) state.angleUnit = &findUnit(state, row);
+}
+
+}  // namespace abaquin
