@@ -45,33 +45,6 @@ std::size_t screenWidth(std::string_view utf8) {
     }));
 }
 
-// The length of the UTF-8 sequence that starts with `lead`; 1 for a byte that starts none, so
-// that the converter sees it alone and refuses it.
-std::size_t sequenceLength(char lead) {
-    const auto byte = static_cast<unsigned char>(lead);
-    if (byte >= 0xF0 && byte <= 0xF4) return 4;
-    if (byte >= 0xE0) return byte <= 0xEF ? 3 : 1;
-    if (byte >= 0xC2) return 2;
-    return 1;
-}
-
-// Whether `sequence` is one whole UTF-8 character (no overlong form, no surrogate), so that a
-// refusal may quote it back to the terminal.
-bool isCharacter(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence.front());
-    if (sequence.size() == 1) return lead < 0x80;
-    if (sequence.size() != sequenceLength(sequence.front())) return false;
-    unsigned codePoint = lead & (0x7Fu >> sequence.size());
-    for (const char ch : sequence.substr(1)) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if ((byte & 0xC0) != 0x80) return false;
-        codePoint = (codePoint << 6) | (byte & 0x3Fu);
-    }
-    constexpr unsigned Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    return codePoint >= Smallest[sequence.size()] && codePoint <= 0x10FFFF &&
-           (codePoint < 0xD800 || codePoint > 0xDFFF);
-}
-
 // The terminal's text as Windows-1252, one byte per keystroke as the window's keyboard sends
 // it, or the French message that tells why the text cannot be typed.
 struct Converted {
@@ -83,25 +56,26 @@ Converted toWindowText(std::string_view utf8) {
     Converted converted;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const std::size_t length = std::min(sequenceLength(utf8[i]), utf8.size() - i);
+        const std::size_t length = utf8CharacterLength(utf8, i);
+        if (length == 0) {
+            converted.refusal = "Le texte n'est pas de l'UTF-8 valide.";
+            return converted;
+        }
         const std::string_view character = utf8.substr(i, length);
         const auto byte = static_cast<unsigned char>(character.front());
         if (byte < 0x20 || byte == 0x7F) {
             converted.refusal = "Un caractère de contrôle ne peut pas être tapé.";
             return converted;
         }
-        const auto bytes = utf8ToCp1252(character);
-        // The window would take a character Windows-1252 cannot write in its kept form and
-        // refuse it; the terminal says so before typing anything of the line.
-        if (!bytes || keptFormLength(*bytes, 0) > 0) {
-            converted.refusal = !isCharacter(character)
-                                    ? "Le texte n'est pas de l'UTF-8 valide."
-                                    : "Le caractère « " + std::string(character) +
-                                          " » ne peut pas être tapé "
-                                          "(il n'existe pas en Windows-1252).";
+        // A whole character always converts. The window would take one that Windows-1252 cannot
+        // write in its kept form and refuse it; the terminal says so before typing the line.
+        const std::string bytes = utf8ToCp1252(character).value_or(std::string());
+        if (keptFormLength(bytes, 0) > 0) {
+            converted.refusal = "Le caractère « " + std::string(character) +
+                                " » ne peut pas être tapé (il n'existe pas en Windows-1252).";
             return converted;
         }
-        converted.bytes += *bytes;
+        converted.bytes += bytes;
         i += length;
     }
     return converted;

@@ -83,6 +83,11 @@ std::optional<Decoded> decodeAt(std::string_view utf8, std::size_t at) {
 
 }  // namespace
 
+std::size_t utf8CharacterLength(std::string_view utf8, std::size_t at) {
+    const std::optional<Decoded> character = decodeAt(utf8, at);
+    return character ? character->length : 0;
+}
+
 std::size_t keptFormLength(std::string_view text, std::size_t at) {
     if (at >= text.size() || text[at] != UnwritableMark) return 0;
     const std::optional<Decoded> character = decodeAt(text, at + 1);

@@ -30,6 +30,10 @@ std::size_t keptFormLength(std::string_view text, std::size_t at);
 // The length of the kept form that ends `text`, 0 when the text ends otherwise.
 std::size_t keptFormAtEnd(std::string_view text);
 
+// The length of the whole UTF-8 character that starts at `at`; 0 where none does (a sequence cut
+// short, an overlong form, a surrogate, a code point beyond U+10FFFF, a stray byte).
+std::size_t utf8CharacterLength(std::string_view utf8, std::size_t at);
+
 // For texts of the program's own tables, known to be writable: fails loudly otherwise.
 std::string cp1252(std::string_view utf8);
 
