@@ -124,6 +124,7 @@ class Terminal {
     void selectAngle(std::string_view argument);
     void selectRate(std::string_view argument);
     void pickOrType(int selector, std::string_view argument, char closing);
+    void pickItem(int selector, const std::optional<std::string>& item, const std::string& unknown);
     void convert(std::string_view argument);
     void memoryAdd(std::string_view) { pressMemoryKey(MemoryAddKey); }
     void memorySubtract(std::string_view) { pressMemoryKey(MemorySubtractKey); }
@@ -299,14 +300,9 @@ void Terminal::selectMode(std::string_view argument) {
     if (!item && upperAscii(argument) == SexagesimalAlias) {
         item = selectorItems(ModeSelector).back();
     }
-    if (!item) {
-        print("Mode inconnu : " + std::string(argument) +
-              ". Les modes : NORMAL, FINANCE, SCIENCE, T/° *60 (ou sexa).");
-        return;
-    }
-    const Fields before = fields();
-    check(window().select(ModeSelector, *item));
-    printChanges(before, false);
+    pickItem(ModeSelector, item,
+             "Mode inconnu : " + std::string(argument) +
+                 ". Les modes : NORMAL, FINANCE, SCIENCE, T/° *60 (ou sexa).");
 }
 
 void Terminal::selectBase(std::string_view argument) {
@@ -318,14 +314,19 @@ void Terminal::selectDecimals(std::string_view argument) {
 }
 
 void Terminal::selectAngle(std::string_view argument) {
-    const auto item = findItem(AngleSelector, argument, true);
+    pickItem(AngleSelector, findItem(AngleSelector, argument, true),
+             "Unité d'angle inconnue : " + std::string(argument) + ". Les unités : DEG, RAD, GRA.");
+}
+
+// Picks the item a command named, or says why there is none.
+void Terminal::pickItem(int selector, const std::optional<std::string>& item,
+                        const std::string& unknown) {
     if (!item) {
-        print("Unité d'angle inconnue : " + std::string(argument) +
-              ". Les unités : DEG, RAD, GRA.");
+        print(unknown);
         return;
     }
     const Fields before = fields();
-    check(window().select(AngleSelector, *item));
+    check(window().select(selector, *item));
     printChanges(before, false);
 }
 

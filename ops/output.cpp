@@ -1,6 +1,8 @@
 #include "ops/output.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/messages.h"
 #include "numbers/formatting.h"
@@ -56,54 +58,53 @@ std::string scienceOnlyText(EngineState& state, char key) {
     return std::string(1, key) + " = " + form.text() + refusal;
 }
 
+// The messages of the errors a computation can end with.
+constexpr std::pair<ErrorCode, MessageId> ErrorMessages[] = {
+    {ErrorCode::SqrtOfNegative, MessageId::SqrtOfNegative},
+    {ErrorCode::DivisionByZero, MessageId::DivisionByZero},
+    {ErrorCode::NegativeOperand, MessageId::NegativeFirstOperand},
+    {ErrorCode::LogOfNegative, MessageId::LogOfNegative},
+    {ErrorCode::SinCosRange, MessageId::SinCosRange},
+    {ErrorCode::Overflow, MessageId::Overflow},
+};
+
+std::optional<MessageId> errorMessage(ErrorCode code) {
+    for (const auto& [error, id] : ErrorMessages) {
+        if (error == code) return id;
+    }
+    return std::nullopt;
+}
+
+// A refused key, quoted before the refusal's message. Only the base message reads on into the
+// base text; a digit refused for another reason (A to F in the sexagesimal mode) is quoted like
+// any other key.
+std::string refusalText(const EngineState& state, MessageId refusal, char key) {
+    if (contains(HexDigits, key) && !contains(state.validDigits, key) &&
+        refusal == MessageId::DigitNotInBase) {
+        return std::string(1, key) + message(refusal) + state.baseText;
+    }
+    return "'" + std::string(1, key) + "'" + message(refusal);
+}
+
 }  // namespace
 
 void reportError(EngineState& state, MessageId refusal, char key) {
     std::string status;
-    bool resets = true;
-    switch (state.errorCode) {
-        case ErrorCode::SqrtOfNegative:
-            status = message(MessageId::SqrtOfNegative);
-            break;
-        case ErrorCode::DivisionByZero:
-            status = message(MessageId::DivisionByZero);
-            break;
-        case ErrorCode::NegativeOperand:
-            status = message(MessageId::NegativeFirstOperand);
-            break;
-        case ErrorCode::LogOfNegative:
-            status = message(MessageId::LogOfNegative);
-            break;
-        case ErrorCode::SinCosRange:
-            status = message(MessageId::SinCosRange);
-            break;
-        case ErrorCode::Overflow:
-            status = message(MessageId::Overflow);
-            break;
-        case ErrorCode::PrecisionNotice:
-            status = message(MessageId::PrecisionNotice);
-            resets = false;
-            break;
-        case ErrorCode::ScienceOnly:
-            status = scienceOnlyText(state, key);
-            resets = false;
-            break;
-        case ErrorCode::None:
-        case ErrorCode::InvalidOperator:
-        case ErrorCode::OpenParenthesis:
-            // Only the base message reads on into the base text; a digit refused for another
-            // reason (A to F in the sexagesimal mode) is quoted like any other key.
-            if (contains(HexDigits, key) && !contains(state.validDigits, key) &&
-                refusal == MessageId::DigitNotInBase) {
-                status = std::string(1, key) + message(refusal) + state.baseText;
-            } else {
-                status = "'" + std::string(1, key) + "'" + message(refusal);
-            }
-            break;
+    if (const std::optional<MessageId> error = errorMessage(state.errorCode)) {
+        status = message(*error);
+    } else if (state.errorCode == ErrorCode::PrecisionNotice) {
+        status = message(MessageId::PrecisionNotice);
+    } else if (state.errorCode == ErrorCode::ScienceOnly) {
+        status = scienceOnlyText(state, key);
+    } else {
+        status = refusalText(state, refusal, key);
     }
     // Refusals and notices report with no error pending (or a harmless one) and keep the
     // calculation; real errors abandon it.
-    if (resets && state.errorCode != ErrorCode::None) {
+    const bool resets = state.errorCode != ErrorCode::None &&
+                        state.errorCode != ErrorCode::PrecisionNotice &&
+                        state.errorCode != ErrorCode::ScienceOnly;
+    if (resets) {
         startNewCalculation(state);
         showExpression(state);
     }
