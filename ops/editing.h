@@ -7,7 +7,9 @@
 namespace abaquin {
 
 void backspace(EngineState& state);   // undo the newest entry of the key history
-void clearEntry(EngineState& state);  // abandon the calculation, start a new line
+// Abandons the calculation and starts a new line; a new line only in a field that holds text,
+// which the event that runs it tells.
+void clearEntry(EngineState& state, bool fieldHoldsText);
 void clearAll(EngineState& state);    // memory, expression, selectors' texts, units, status
 void changeSign(EngineState& state);  // toggle a leading '-' on the operand text
 

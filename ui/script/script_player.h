@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/engine_state.h"
-#include "ops/output.h"
+#include "ui/window_requests.h"
 #include "ui/user_actions.h"
 
 namespace abaquin {
