@@ -6,7 +6,7 @@
 
 namespace abaquin {
 
-void backspace(EngineState& state);   // undo the newest entry of the key history
+void backspace(EngineState& state);  // undo the newest entry of the key history
 // Abandons the calculation and starts a new line; a new line only in a field that holds text,
 // which the event that runs it tells.
 void clearEntry(EngineState& state, bool fieldHoldsText);

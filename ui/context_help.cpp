@@ -59,9 +59,9 @@ std::optional<int> topicOf(int control) {
 
 bool onHelpInfo(WindowRequests& window, int control) {
     return window.htmlHelp(HelpRequest{.control = control,
-                                              .location = PopupTextsLocation,
-                                              .command = HH_TP_HELP_WM_HELP,
-                                              .data = 0});
+                                       .location = PopupTextsLocation,
+                                       .command = HH_TP_HELP_WM_HELP,
+                                       .data = 0});
 }
 
 void onContextMenu(WindowRequests& window, int control) {
@@ -72,9 +72,9 @@ void onContextMenu(WindowRequests& window, int control) {
         return;
     }
     window.htmlHelp(HelpRequest{.control = control,
-                                       .location = PopupTextsLocation,
-                                       .command = HH_TP_HELP_CONTEXTMENU,
-                                       .data = 0});
+                                .location = PopupTextsLocation,
+                                .command = HH_TP_HELP_CONTEXTMENU,
+                                .data = 0});
 }
 
 void showHelpOf(WindowRequests& window, int control) {

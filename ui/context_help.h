@@ -2,8 +2,8 @@
 // window (F1, the context menu, the "Aide" button and the selector labels).
 //
 // The operations only decide what to ask for; the request goes to the front end's help viewer
-// through WindowRequests::htmlHelp, which takes the same arguments as the platform's help entry point.
-// The viewer looks the control of a popup request up in the topic map itself.
+// through WindowRequests::htmlHelp, which takes the same arguments as the platform's help entry
+// point. The viewer looks the control of a popup request up in the topic map itself.
 #pragma once
 
 #include <optional>

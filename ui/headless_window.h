@@ -25,7 +25,7 @@ class HeadlessWindow : public ModelView {
 
     // The user's actions. Texts are Windows-1252.
     EventError click(int control) { return model_.click(control); }
-    EventError focus(int control);  // as by the Tab key
+    EventError focus(int control);           // as by the Tab key
     EventError type(std::string_view text);  // one character at a time; 0x08 is backspace
     // The text arrives in the focused field at once, replacing the selection, as a paste does:
     // one change of the field, so only its last character is tested.

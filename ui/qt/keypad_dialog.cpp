@@ -235,8 +235,7 @@ QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units)
             // A focused button takes the Enter key itself, as on every dialog.
             button->setAutoDefault(true);
             if (number == DefaultButton) button->setDefault(true);
-            connect(button, &QPushButton::clicked, this,
-                    [this, number] { model_.click(number); });
+            connect(button, &QPushButton::clicked, this, [this, number] { model_.click(number); });
             return button;
         }
         case ControlKind::Edit: {

@@ -10,9 +10,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextCursor>
 
 #include "core/codepage.h"
 #include "ui/qt/help_viewer.h"

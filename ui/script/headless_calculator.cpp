@@ -5,8 +5,7 @@
 
 namespace abaquin {
 
-HeadlessCalculator::HeadlessCalculator()
-    : recorder_(window_.model()), state_(window_.model()) {
+HeadlessCalculator::HeadlessCalculator() : recorder_(window_.model()), state_(window_.model()) {
     window_.model().attach(state_);
     setUpMainWindow(state_);
 }
