@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "cli/terminal.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 #include "ui/script/script_player.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/engine_state.h"
 #include "numbers/formatting.h"
 #include "ui/controls.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {
@@ -259,14 +259,14 @@ void Terminal::calculate(std::string_view line) {
         check(window().type(std::string_view(&ch, 1)));
         // A refused character is reported on the status line, which the next accepted one
         // overwrites; the terminal keeps what the window showed for a moment.
-        if (const int beeps = window().takeBeeps(); beeps > 0) {
+        if (const int beeps = calculator_.takeBeeps(); beeps > 0) {
             beeps_ += beeps;
             refusals.push_back(window().field(StatusLine).text);
         }
     }
     // A typed '=' has evaluated the line already; Enter would evaluate an empty line after it.
     if (typed.back() != '=') check(window().pressKey(Key::Enter));
-    beeps_ += window().takeBeeps();
+    beeps_ += calculator_.takeBeeps();
 
     for (const std::string& refusal : refusals)
         printField("[", refusal, "]");
@@ -449,7 +449,7 @@ void Terminal::printField(std::string_view prefix, const std::string& text,
 }
 
 void Terminal::printChanges(const Fields& before, bool withMemory) {
-    beeps_ += window().takeBeeps();
+    beeps_ += calculator_.takeBeeps();
     const Fields now = fields();
     if (now.expression != before.expression) printField("  ", now.expression, "");
     if (now.result != before.result) printField("= ", now.result, "");

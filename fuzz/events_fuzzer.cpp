@@ -27,7 +27,7 @@
 #include "numbers/formatting.h"
 #include "ops/keyboard_mode.h"
 #include "ui/controls.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {
@@ -142,8 +142,10 @@ class Session {
 
     void typeKey(char key) {
         HeadlessWindow& window = calculator_.window();
-        const bool lineFull = window.focusedControl() == ExpressionField &&
-                              readTypedLine(calculator_.state()).text.size() >= LongestTypedLine;
+        const bool lineFull =
+            window.focusedControl() == ExpressionField &&
+            readTypedLine(lastLineOf(window.field(ExpressionField).text)).text.size() >=
+                LongestTypedLine;
         if (lineFull && key != '\b') return;
         const std::string text(1, key);
         perform("type " + scriptText(text), [&] { window.type(text); });

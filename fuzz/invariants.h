@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "core/engine_state.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 

@@ -237,9 +237,9 @@ void restoreOperands(EngineState& state) {
     token.text = operandText(state, value);
 }
 
-void clearEntry(EngineState& state) {
+void clearEntry(EngineState& state, bool fieldHoldsText) {
     startNewCalculation(state);
-    if (state.display.expressionFieldLength() > 0) {
+    if (fieldHoldsText) {
         if (!state.expressionText.empty()) state.expressionText += "\r\n";
         if (state.inputState == InputState::KeyboardLeft) {
             state.display.writeExpressionField(state.expressionText.text());

@@ -6,8 +6,10 @@
 
 namespace abaquin {
 
-void backspace(EngineState& state);   // undo the newest entry of the key history
-void clearEntry(EngineState& state);  // abandon the calculation, start a new line
+void backspace(EngineState& state);  // undo the newest entry of the key history
+// Abandons the calculation and starts a new line; a new line only in a field that holds text,
+// which the event that runs it tells.
+void clearEntry(EngineState& state, bool fieldHoldsText);
 void clearAll(EngineState& state);    // memory, expression, selectors' texts, units, status
 void changeSign(EngineState& state);  // toggle a leading '-' on the operand text
 

@@ -168,12 +168,11 @@ TypedLine typedLineOf(std::string lastLine) {
 
 }  // namespace
 
-TypedLine readTypedLine(EngineState& state) {
-    return typedLineOf(state.display.readLastExpressionLine());
+TypedLine readTypedLine(const std::string& lastLine) {
+    return typedLineOf(lastLine);
 }
 
-void onExpressionTyped(EngineState& state) {
-    std::string lastLine = state.display.readLastExpressionLine();
+void onExpressionTyped(EngineState& state, const std::string& lastLine) {
     if (lastLine.empty()) return;
     if (const std::size_t kept = keptFormAtEnd(lastLine)) {
         // A character Windows-1252 cannot write is several bytes here: the refusal quotes them
@@ -208,11 +207,11 @@ void onExpressionTyped(EngineState& state) {
 
     showStatus(state, message(MessageId::KeyboardMode));
     if (c == '=') {
-        if (evaluateTypedLine(state, typedLineOf(std::move(lastLine)).text)) showExpression(state);
+        if (evaluateTypedLine(state, typedLineOf(lastLine).text)) showExpression(state);
     }
 }
 
-void onEnterKey(EngineState& state) {
+void onEnterKey(EngineState& state, const std::string& lastLine) {
     const bool fromOutside = state.inputState != InputState::Keyboard;
     state.inputState = InputState::Keyboard;
     showStatus(state, message(MessageId::KeyboardMode));
@@ -224,7 +223,7 @@ void onEnterKey(EngineState& state) {
         enterOperator(state, '=', true);
         return;
     }
-    TypedLine typed = readTypedLine(state);
+    TypedLine typed = readTypedLine(lastLine);
     typed.text += '=';
     if (evaluateTypedLine(state, typed.text)) showExpression(state);
 }

@@ -11,14 +11,16 @@ namespace abaquin {
 
 void onExpressionFocus(EngineState& state);
 void onExpressionFocusLost(EngineState& state);
-void onExpressionTyped(EngineState& state);
-void onEnterKey(EngineState& state);
+// The field's last line comes with the event, as the window had it after the change.
+void onExpressionTyped(EngineState& state, const std::string& lastLine);
+// The Enter key, with the expression field's last line as the window had it.
+void onEnterKey(EngineState& state, const std::string& lastLine);
 
 struct TypedLine {
     std::string text;        // the field's last line, cut after its last '>' or ']'
     int lastLineLength = 0;  // the length of the field's last line before the cut
 };
-TypedLine readTypedLine(EngineState& state);
+TypedLine readTypedLine(const std::string& lastLine);
 
 // The longest typed line that is evaluated. Bracketing and replaying a line take time and
 // memory that grow with it, faster than linearly for some lines; a longer one (a pasted file, say)

@@ -28,9 +28,9 @@ void refuseBase(EngineState& state, const std::string& text) {
     setSelectorText(state, BaseSelector, state.baseText);
 }
 
-void changeBase(EngineState& state, const std::string& text) {
+void changeBase(EngineState& state, const std::string& text, bool fieldHoldsText) {
     applyBase(state, text);
-    clearEntry(state);
+    clearEntry(state, fieldHoldsText);
     // Last, so the base message is what stays on the status line after the change.
     showStatus(state, message(MessageId::BaseSet) + state.baseText);
 }
@@ -54,15 +54,15 @@ void applyBase(EngineState& state, const std::string& baseText) {
     }
 }
 
-void onBaseSelected(EngineState& state, const std::string& selected) {
+void onBaseSelected(EngineState& state, const std::string& selected, bool fieldHoldsText) {
     if (!isValidBase(integerReading(selected))) {
         refuseBase(state, selected);
         return;
     }
-    changeBase(state, selected);
+    changeBase(state, selected, fieldHoldsText);
 }
 
-void onBaseTyped(EngineState& state, const std::string& editText) {
+void onBaseTyped(EngineState& state, const std::string& editText, bool fieldHoldsText) {
     // A typed base takes effect only once it is closed by 'b'.
     if (editText.empty() || editText.back() != 'b') return;
     const std::string text = editText.substr(0, editText.size() - 1);
@@ -72,7 +72,7 @@ void onBaseTyped(EngineState& state, const std::string& editText) {
     }
     // The 'b' disappears from the edit field.
     setSelectorText(state, BaseSelector, text);
-    changeBase(state, text);
+    changeBase(state, text, fieldHoldsText);
 }
 
 void onBaseFocus(EngineState& state) {

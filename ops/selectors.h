@@ -10,8 +10,9 @@ namespace abaquin {
 
 void applyBase(EngineState& state, const std::string& baseText);
 
-void onBaseSelected(EngineState& state, const std::string& selected);
-void onBaseTyped(EngineState& state, const std::string& editText);
+// A new base starts a new line, in the expression field only when it holds text.
+void onBaseSelected(EngineState& state, const std::string& selected, bool fieldHoldsText);
+void onBaseTyped(EngineState& state, const std::string& editText, bool fieldHoldsText);
 void onBaseFocus(EngineState& state);
 void onDecimalsSelected(EngineState& state, const std::string& selected);
 void onDecimalsTyped(EngineState& state, const std::string& editText);

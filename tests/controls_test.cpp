@@ -7,7 +7,7 @@
 #include <set>
 
 #include "core/codepage.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "ui/controls.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {
@@ -67,8 +67,9 @@ TEST(EventTable, WindowEventsMatchAnyControlAndUnlistedEventsDoNothing) {
     EXPECT_EQ(findEventRow(EventKind::TextChanged, ModeSelector), nullptr);
 
     HeadlessCalculator calculator;
-    EXPECT_FALSE(raiseEvent(calculator.state(), Event{EventKind::Click, 9999, {}}));
-    EXPECT_TRUE(raiseEvent(calculator.state(), Event{EventKind::Click, ExitButton, {}}));
+    WindowModel& window = calculator.window().model();
+    EXPECT_FALSE(raiseEvent(calculator.state(), window, Event{EventKind::Click, 9999, {}}));
+    EXPECT_TRUE(raiseEvent(calculator.state(), window, Event{EventKind::Click, ExitButton, {}}));
     EXPECT_TRUE(calculator.window().question().has_value());
 }
 
@@ -79,9 +80,7 @@ TEST(EventTable, OnlyTheAboutCommandOfTheWindowMenuOpensTheAboutBox) {
     } cases[] = {{AboutCommand, 1}, {AboutCommand | 0x5, 1}, {0xF060, 0}, {32, 0}, {0, 0}};
     for (const auto& c : cases) {
         HeadlessCalculator calculator;
-        Event command{EventKind::SystemCommand, WindowControl, {}};
-        command.command = c.command;
-        EXPECT_TRUE(raiseEvent(calculator.state(), command));
+        calculator.window().model().systemCommand(c.command);
         EXPECT_EQ(calculator.window().aboutBoxesOpened(), c.opened) << c.command;
     }
 }

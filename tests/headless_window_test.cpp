@@ -1,4 +1,4 @@
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,14 @@ std::string describe(const Event& event) {
     return text;
 }
 
-// A calculator whose window reports every event it raises, in order.
-class HeadlessWindowTest : public testing::Test {
+// A calculator whose window model reports every event it raises, in order.
+class HeadlessWindowTest : public testing::Test, public WindowObserver {
   protected:
-    HeadlessWindowTest() {
-        window().observeEvents([this](const Event& event) { events.push_back(describe(event)); });
-    }
+    HeadlessWindowTest() { model().addObserver(*this); }
+    ~HeadlessWindowTest() override { model().removeObserver(*this); }
+    void eventRaised(const Event& event) override { events.push_back(describe(event)); }
     HeadlessWindow& window() { return calculator.window(); }
+    WindowModel& model() { return calculator.window().model(); }
     std::vector<std::string> takeEvents() { return std::exchange(events, {}); }
 
     HeadlessCalculator calculator;
@@ -87,7 +88,7 @@ TEST_F(HeadlessWindowTest, WindowKeysAndRightClicks) {
 }
 
 TEST_F(HeadlessWindowTest, TypingRaisesOneChangePerCharacterWithTheWholeText) {
-    window().setSelectorText(RateSelector, "8.25");
+    model().setSelectorText(RateSelector, "8.25");
     ASSERT_EQ(window().focus(RateSelector), std::nullopt);
     takeEvents();
     // Tabbing in selected the whole text, so the first character replaces it.
@@ -107,7 +108,7 @@ TEST_F(HeadlessWindowTest, BackspaceThatChangesNothingRaisesNothing) {
 }
 
 TEST_F(HeadlessWindowTest, BackspaceRemovesALineBreakWhole) {
-    window().writeExpressionField("1 = 1.00>\r\n");
+    model().writeExpressionField("1 = 1.00>\r\n");
     ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
     ASSERT_EQ(window().type("\b"), std::nullopt);
     EXPECT_EQ(window().field(ExpressionField).text, "1 = 1.00>");
@@ -116,24 +117,50 @@ TEST_F(HeadlessWindowTest, BackspaceRemovesALineBreakWhole) {
 TEST_F(HeadlessWindowTest, TextWrittenByTheProgramRaisesNoEvent) {
     ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
     takeEvents();
-    window().setExpressionField("1 + 2");
-    window().writeExpressionField("1 + 2\r\n3");
-    window().setSelectorText(BaseSelector, "16");
-    window().caretToEnd();
-    window().focusExpressionField();  // already focused: nothing to report
+    model().setExpressionField("1 + 2");
+    model().writeExpressionField("1 + 2\r\n3");
+    model().setSelectorText(BaseSelector, "16");
+    model().caretToEnd();
+    model().focusExpressionField();  // already focused: nothing to report
     EXPECT_TRUE(takeEvents().empty());
-    EXPECT_EQ(window().readLastExpressionLine(), "3");
-    EXPECT_EQ(window().expressionFieldLength(), 8);
+    // What the program wrote is the line Enter goes on from.
+    ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
+    EXPECT_EQ(takeEvents().front(), "Click 1061 3");
+}
+
+// The engine never reads the field: each change carries the field's last line, however long the
+// record before it.
+TEST_F(HeadlessWindowTest, AChangeOfTheExpressionFieldCarriesItsLastLine) {
+    model().writeExpressionField("1 + 2 = 3.00>\r\n4");
+    ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
+    takeEvents();
+    ASSERT_EQ(window().type("5"), std::nullopt);
+    ASSERT_EQ(window().type("\b\b\b"), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"TextChanged 1019 45", "TextChanged 1019 4", "TextChanged 1019",
+                                    "TextChanged 1019 1 + 2 = 3.00>"}));
+}
+
+// A click into the expression field takes the focus as Tab does, and whichever way the focus
+// came, the caret ends after the record, so typing continues its last line.
+TEST_F(HeadlessWindowTest, AClickIntoTheExpressionFieldPutsTheCaretAtTheEnd) {
+    ASSERT_EQ(window().click(ExpressionField), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"FocusLost 2", "FocusGained 1019"}));
+    model().writeExpressionField("12 = 12.00>\r\n1+");
+    ASSERT_EQ(window().click(ExpressionField), std::nullopt);
+    EXPECT_TRUE(takeEvents().empty());
+    const HeadlessWindow::TextField& field = window().field(ExpressionField);
+    EXPECT_EQ(field.caret, field.text.size());
+    EXPECT_EQ(field.anchor, field.text.size());
 }
 
 TEST_F(HeadlessWindowTest, FocusingTheExpressionFieldFromElsewhereReportsIt) {
-    window().focusExpressionField();
+    model().focusExpressionField();
     EXPECT_EQ(takeEvents(), (Events{"FocusLost 2", "FocusGained 1019"}));
     EXPECT_EQ(window().focusedControl(), ExpressionField);
 }
 
 TEST_F(HeadlessWindowTest, TypingGoesToTheCaret) {
-    window().setExpressionField("12");
+    model().setExpressionField("12");
     ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
     ASSERT_EQ(window().type("3"), std::nullopt);
     EXPECT_EQ(window().field(ExpressionField).text, "123");

@@ -18,7 +18,7 @@
 #include "ops/keyboard_mode.h"
 #include "tests/null_display.h"
 #include "ui/controls.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {
@@ -208,7 +208,7 @@ TEST_F(WindowTest, InfinityAndNaNTravelThroughMemoryConversionAndLaterKeys) {
     ASSERT_EQ(window().select(ModeSelector, "SCIENCE"), std::nullopt);
     typeLine("1e308+1e308=");
     EXPECT_EQ(text(ResultField), "infini");
-    EXPECT_EQ(window().takeBeeps(), 0);
+    EXPECT_EQ(calculator.takeBeeps(), 0);
 
     click(1041);  // M+
     EXPECT_EQ(text(MemoryField), "infini");
@@ -351,12 +351,12 @@ TEST_F(WindowTest, AHundredThousandNestedParenthesesAreEvaluated) {
 TEST_F(WindowTest, ALineLongerThanTheLimitIsRefusedAndChangesNothing) {
     typeLine("2x3=");
     const std::string record = state().expressionText.text();
-    window().takeBeeps();
+    calculator.takeBeeps();
 
     const std::string pasted(4 << 20, '7');  // four megabytes
     pasteAndEnter(pasted);
     EXPECT_EQ(text(StatusLine), message(MessageId::LineTooLong) + "1048576");
-    EXPECT_EQ(window().takeBeeps(), 1);
+    EXPECT_EQ(calculator.takeBeeps(), 1);
     EXPECT_EQ(state().expressionText.text(), record);
     EXPECT_EQ(text(ResultField), "6.00");
     // The pasted text stays in the field for the user to shorten.
@@ -367,10 +367,10 @@ TEST_F(WindowTest, ALineWithTooManyFunctionsIsRefusedAndChangesNothing) {
     // Each %T rewrites the running value's text, so a million of them would take hours.
     typeLine("2x3=");
     const std::string record = state().expressionText.text();
-    window().takeBeeps();
+    calculator.takeBeeps();
     pasteAndEnter("100" + std::string(MostWrappingOperators + 1, 'T'));
     EXPECT_EQ(text(StatusLine), message(MessageId::TooManyFunctions) + "1000");
-    EXPECT_EQ(window().takeBeeps(), 1);
+    EXPECT_EQ(calculator.takeBeeps(), 1);
     EXPECT_EQ(state().expressionText.text(), record);
 }
 
@@ -429,7 +429,7 @@ TEST_F(WindowTest, ATypedCharacterWindows1252CannotWriteIsRefusedAndNamed) {
     const std::string kept = *utf8ToCp1252("日");
     ASSERT_EQ(window().type(kept), std::nullopt);
     EXPECT_EQ(cp1252ToUtf8(text(StatusLine)), "'日': Caractère invalide.");
-    EXPECT_EQ(window().takeBeeps(), 1);
+    EXPECT_EQ(calculator.takeBeeps(), 1);
     EXPECT_EQ(cp1252ToUtf8(text(ExpressionField)), "12日");
 
     // Pasted after a character that the sign key's byte ends, it is refused all the same.

@@ -8,7 +8,7 @@
 #include "core/engine_state.h"
 #include "fuzz/invariants.h"
 #include "ui/controls.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {
@@ -95,7 +95,7 @@ TEST(InvariantsTest, CatchTheStatesTheyForbid) {
         {"remainder not shown", [](HeadlessCalculator& c) { c.state().secondaryResult = 1; },
          "lacks the remainder"},
         {"result field that no form writes",
-         [](HeadlessCalculator& c) { c.window().setResultField("1,2,3.00"); },
+         [](HeadlessCalculator& c) { c.window().model().setResultField("1,2,3.00"); },
          "is no formatted value"},
         {"memory field behind the register", [](HeadlessCalculator& c) { c.state().memory = 5; },
          "is not the register"},

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/controls.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {
@@ -45,7 +45,7 @@ TEST_F(JsonStateTest, NumbersAreShortestAndNonFiniteOnesAreStrings) {
 
 TEST_F(JsonStateTest, TextsAreUtf8WithEscapes) {
     // Quote, backslash, line break, the sign key's soft hyphen, an undefined byte, 'é'.
-    calculator.window().setExpressionField("a\"b\\c\r\n\xAD\x81\xE9");
+    calculator.window().model().setExpressionField("a\"b\\c\r\n\xAD\x81\xE9");
     calculator.state().currentToken.pendingOp = ArcCosCode;
     const std::string text = json();
     EXPECT_NE(text.find(R"("expression":"a\"b\\c\r\n\u00ad\u0081é")"), std::string::npos) << text;

@@ -12,7 +12,7 @@
 #include "core/engine_state.h"
 #include "core/messages.h"
 #include "ui/controls.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {
@@ -207,7 +207,7 @@ TEST_F(NothingLostTest, NoErrorRefusalOrRefusedSettingLosesTheMemorySettingsOrRe
         c.prepare(window);
         const Kept before = keptOf(calculator);
         const std::string record = calculator.state().expressionText.text();
-        window.takeBeeps();
+        calculator.takeBeeps();
 
         c.fail(window);
 
@@ -217,7 +217,7 @@ TEST_F(NothingLostTest, NoErrorRefusalOrRefusedSettingLosesTheMemorySettingsOrRe
                            c.status == message(MessageId::InvalidSelection) ||
                            c.status == message(MessageId::InvalidConversion) ||
                            c.status.ends_with(" Conversion");
-        EXPECT_EQ(window.takeBeeps() > 0, !quiet);
+        EXPECT_EQ(calculator.takeBeeps() > 0, !quiet);
         EXPECT_TRUE(keptOf(calculator) == before);
         // The record only grows: what was written stays written.
         EXPECT_TRUE(calculator.state().expressionText.text().starts_with(record));

@@ -17,12 +17,6 @@ class NullDisplay : public Display {
     void setMemoryField(const std::string&) override {}
     void setSelectorText(int, const std::string&) override {}
     void beep() override {}
-    void askYesNo(const std::string&, std::function<void(bool)>) override {}
-    void closeWindow() override {}
-    bool htmlHelp(const HelpRequest&) override { return false; }
-    void openAboutBox() override {}
-    std::string readLastExpressionLine() override { return {}; }
-    int expressionFieldLength() override { return 0; }
     void writeExpressionField(const std::string&) override {}
     void caretToEnd() override {}
     void focusExpressionField() override {}

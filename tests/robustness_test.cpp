@@ -11,7 +11,7 @@
 #include "core/engine_state.h"
 #include "fuzz/invariants.h"
 #include "ui/controls.h"
-#include "ui/headless_window.h"
+#include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "ops/output.h"
 #include "ui/controls.h"
 
 namespace abaquin {
@@ -39,8 +38,8 @@ constexpr std::array<TopicPair, 80> TopicMap = [] {
     return map;
 }();
 
-bool displayTopic(EngineState& state, const char* location, int data) {
-    return state.display.htmlHelp(HelpRequest{
+bool displayTopic(WindowRequests& window, const char* location, int data) {
+    return window.htmlHelp(HelpRequest{
         .control = std::nullopt, .location = location, .command = HH_DISPLAY_TOPIC, .data = data});
 }
 
@@ -58,37 +57,37 @@ std::optional<int> topicOf(int control) {
     return found->topic;
 }
 
-bool onHelpInfo(EngineState& state, int control) {
-    return state.display.htmlHelp(HelpRequest{.control = control,
-                                              .location = PopupTextsLocation,
-                                              .command = HH_TP_HELP_WM_HELP,
-                                              .data = 0});
-}
-
-void onContextMenu(EngineState& state, int control) {
-    // A right click that reached the window itself fell on its background, or on the one title
-    // that lets clicks through: the overview is the help for the whole calculator.
-    if (control == WindowControl) {
-        displayTopic(state, OverviewLocation, 0);
-        return;
-    }
-    state.display.htmlHelp(HelpRequest{.control = control,
+bool onHelpInfo(WindowRequests& window, int control) {
+    return window.htmlHelp(HelpRequest{.control = control,
                                        .location = PopupTextsLocation,
-                                       .command = HH_TP_HELP_CONTEXTMENU,
+                                       .command = HH_TP_HELP_WM_HELP,
                                        .data = 0});
 }
 
-void showHelpOf(EngineState& state, int control) {
+void onContextMenu(WindowRequests& window, int control) {
+    // A right click that reached the window itself fell on its background, or on the one title
+    // that lets clicks through: the overview is the help for the whole calculator.
+    if (control == WindowControl) {
+        displayTopic(window, OverviewLocation, 0);
+        return;
+    }
+    window.htmlHelp(HelpRequest{.control = control,
+                                .location = PopupTextsLocation,
+                                .command = HH_TP_HELP_CONTEXTMENU,
+                                .data = 0});
+}
+
+void showHelpOf(WindowRequests& window, int control) {
     switch (control) {
         case HelpButton:
-            displayTopic(state, MainWindowPageLocation, 0);
+            displayTopic(window, MainWindowPageLocation, 0);
             break;
         case ModeLabel:
-            displayTopic(state, PopupTextsLocation, 28);
+            displayTopic(window, PopupTextsLocation, 28);
             break;
         default:
             // The other labels open the main window's page at the topic the map gives them.
-            displayTopic(state, MainWindowPageLocation, topicOf(control).value_or(0));
+            displayTopic(window, MainWindowPageLocation, topicOf(control).value_or(0));
             break;
     }
 }

@@ -2,15 +2,15 @@
 // window (F1, the context menu, the "Aide" button and the selector labels).
 //
 // The operations only decide what to ask for; the request goes to the front end's help viewer
-// through Display::htmlHelp, which takes the same arguments as the platform's help entry point.
-// The viewer looks the control of a popup request up in the topic map itself.
+// through WindowRequests::htmlHelp, which takes the same arguments as the platform's help entry
+// point. The viewer looks the control of a popup request up in the topic map itself.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 
-#include "core/engine_state.h"
+#include "ui/window_requests.h"
 
 namespace abaquin {
 
@@ -37,12 +37,12 @@ std::optional<int> topicOf(int control);
 
 // OnHelpInfo: the F1 key with the focus on `control` (a control or the window itself). Returns
 // what the viewer answered.
-bool onHelpInfo(EngineState& state, int control);
+bool onHelpInfo(WindowRequests& window, int control);
 
 // OnContextMenu: a right click on `control`, or on the window's background (WindowControl).
-void onContextMenu(EngineState& state, int control);
+void onContextMenu(WindowRequests& window, int control);
 
 // The help actions of the "Aide" button and the five selector labels.
-void showHelpOf(EngineState& state, int control);
+void showHelpOf(WindowRequests& window, int control);
 
 }  // namespace abaquin

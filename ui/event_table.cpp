@@ -20,67 +20,88 @@ namespace {
 
 using E = EventKind;
 
-void pressDigitKey(EngineState& state, char key, const Event&) {
+void pressDigitKey(EngineState& state, WindowRequests&, char key, const Event&) {
     enterDigit(state, key, true);
 }
 
-void pressOperatorKey(EngineState& state, char key, const Event&) {
+void pressOperatorKey(EngineState& state, WindowRequests&, char key, const Event&) {
     enterOperator(state, key, true);
 }
 
-void pressExponent(EngineState& state, char, const Event&) {
+void pressExponent(EngineState& state, WindowRequests&, char, const Event&) {
     pressExponentKey(state);
 }
 
-void pressEConstant(EngineState& state, char, const Event&) {
+void pressEConstant(EngineState& state, WindowRequests&, char, const Event&) {
     pressEConstantKey(state);
 }
 
-void pressPi(EngineState& state, char, const Event&) {
+void pressPi(EngineState& state, WindowRequests&, char, const Event&) {
     pressPiKey(state);
 }
 
 // The parenthesis operations leave the showing to their caller, so that keyboard mode can
 // replay a whole line before the field is rewritten.
-void pressOpenParenthesis(EngineState& state, char, const Event&) {
+void pressOpenParenthesis(EngineState& state, WindowRequests&, char, const Event&) {
     openParenthesis(state);
     showExpression(state);
 }
 
-void pressCloseParenthesis(EngineState& state, char, const Event&) {
+void pressCloseParenthesis(EngineState& state, WindowRequests&, char, const Event&) {
     closeParenthesis(state);
     showExpression(state);
 }
 
-void requestExit(EngineState& state, char, const Event&) {
-    onCancel(state);
+void requestExit(EngineState& state, WindowRequests& window, char, const Event&) {
+    onCancel(state, window);
 }
 
-void runSystemCommand(EngineState& state, char, const Event& event) {
-    OnSysCommand(state, event.command);
+void runSystemCommand(EngineState&, WindowRequests& window, char, const Event& event) {
+    OnSysCommand(window, event.command);
 }
 
-void requestHelp(EngineState& state, char, const Event& event) {
-    onHelpInfo(state, event.control);
+void requestHelp(EngineState&, WindowRequests& window, char, const Event& event) {
+    onHelpInfo(window, event.control);
 }
 
-void requestContextMenu(EngineState& state, char, const Event& event) {
-    onContextMenu(state, event.control);
+void requestContextMenu(EngineState&, WindowRequests& window, char, const Event& event) {
+    onContextMenu(window, event.control);
 }
 
-void openHelpPage(EngineState& state, char, const Event& event) {
-    showHelpOf(state, event.control);
+void openHelpPage(EngineState&, WindowRequests& window, char, const Event& event) {
+    showHelpOf(window, event.control);
+}
+
+// The operations that go on from the expression field as the window had it.
+void typeIntoExpression(EngineState& state, WindowRequests&, char, const Event& event) {
+    onExpressionTyped(state, event.text);
+}
+
+void pressEnter(EngineState& state, WindowRequests&, char, const Event& event) {
+    onEnterKey(state, event.text);
+}
+
+void pressClearEntry(EngineState& state, WindowRequests&, char, const Event& event) {
+    clearEntry(state, event.expressionFieldHoldsText);
+}
+
+void selectBase(EngineState& state, WindowRequests&, char, const Event& event) {
+    onBaseSelected(state, event.text, event.expressionFieldHoldsText);
+}
+
+void typeBase(EngineState& state, WindowRequests&, char, const Event& event) {
+    onBaseTyped(state, event.text, event.expressionFieldHoldsText);
 }
 
 // Operations that take only the state.
 template <void (*operation)(EngineState&)>
-void run(EngineState& state, char, const Event&) {
+void run(EngineState& state, WindowRequests&, char, const Event&) {
     operation(state);
 }
 
 // Operations that take the selected item or the whole edit text of the event.
 template <void (*operation)(EngineState&, const std::string&)>
-void runWithText(EngineState& state, char, const Event& event) {
+void runWithText(EngineState& state, WindowRequests&, char, const Event& event) {
     operation(state, event.text);
 }
 
@@ -153,7 +174,7 @@ constexpr EventRow Rows[] = {
 
     // Editing keys.
     {E::Click, ClearAllKey, 0, run<clearAll>},
-    {E::Click, ClearEntryKey, 0, run<clearEntry>},
+    {E::Click, ClearEntryKey, 0, pressClearEntry},
     {E::Click, BackspaceKey, 0, run<backspace>},
     {E::Click, ChangeSignKey, 0, run<changeSign>},
 
@@ -163,15 +184,15 @@ constexpr EventRow Rows[] = {
     {E::Click, MemoryRecallKey, 0, run<memoryRecall>},
 
     // Keyboard mode: the Enter key arrives as a click of the hidden default button.
-    {E::Click, DefaultButton, 0, run<onEnterKey>},
+    {E::Click, DefaultButton, 0, pressEnter},
     {E::FocusGained, ExpressionField, 0, run<onExpressionFocus>},
-    {E::TextChanged, ExpressionField, 0, run<onExpressionTyped>},
+    {E::TextChanged, ExpressionField, 0, typeIntoExpression},
     {E::FocusLost, ExpressionField, 0, run<onExpressionFocusLost>},
 
     // Selectors. Typing into the mode and angle lists changes nothing until an item is picked.
     {E::SelectionChanged, ModeSelector, 0, runWithText<selectMode>},
-    {E::SelectionChanged, BaseSelector, 0, runWithText<onBaseSelected>},
-    {E::TextChanged, BaseSelector, 0, runWithText<onBaseTyped>},
+    {E::SelectionChanged, BaseSelector, 0, selectBase},
+    {E::TextChanged, BaseSelector, 0, typeBase},
     {E::FocusGained, BaseSelector, 0, run<onBaseFocus>},
     {E::SelectionChanged, DecimalsSelector, 0, runWithText<onDecimalsSelected>},
     {E::TextChanged, DecimalsSelector, 0, runWithText<onDecimalsTyped>},
@@ -209,10 +230,10 @@ const EventRow* findEventRow(EventKind kind, int control) {
     return nullptr;
 }
 
-bool raiseEvent(EngineState& state, const Event& event) {
+bool raiseEvent(EngineState& state, WindowRequests& window, const Event& event) {
     const EventRow* row = findEventRow(event.kind, event.control);
     if (row == nullptr) return false;
-    row->operation(state, row->key, event);
+    row->operation(state, window, row->key, event);
     return true;
 }
 

@@ -1,69 +1,39 @@
-// The main window without a toolkit: the texts of its fields, the focus, the beeps, the open
-// question and the help requests, kept as data. It implements Display for the engine, and takes
-// the user's actions (click, focus, typing, keys, selections, right clicks, answers) as the real
-// window would, raising the same events through the event table. abaquin-cli and the tests
+// The window model's view without a toolkit: the texts of the fields with their selections, kept
+// as data. It stands in for the widgets of the real window, editing a field as a text field does
+// (typing at the caret, backspace, a paste), and hands every action to the window model
+// (ui/window_model.h), which holds the window's rules for both views. abaquin-cli and the tests
 // drive it.
 #pragma once
 
-#include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "core/engine_state.h"
-#include "ops/output.h"
-#include "ui/event_table.h"
-#include "ui/script/script_player.h"
-#include "ui/user_actions.h"
+#include "ui/window_model.h"
 
 namespace abaquin {
 
-class HeadlessWindow : public Display {
+class HeadlessWindow : public ModelView {
   public:
-    // The state whose operations the window's events run; set once, before the first event.
-    void attach(EngineState& state) { state_ = &state; }
+    HeadlessWindow() : model_(*this) {}
+    HeadlessWindow(const HeadlessWindow&) = delete;
+    HeadlessWindow& operator=(const HeadlessWindow&) = delete;
 
-    // Sees every event just before it runs; for tracing and tests.
-    void observeEvents(std::function<void(const Event&)> observer) {
-        observer_ = std::move(observer);
-    }
-
-    // Display.
-    void setExpressionField(const std::string& text) override;
-    // Rewrites only what follows the unchanged prefix, when the field still holds the text last
-    // given here.
-    void updateExpressionField(const std::string& text, std::size_t unchangedPrefix) override;
-    void setStatusLine(const std::string& text) override;
-    void setResultField(const std::string& text) override;
-    void setMemoryField(const std::string& text) override;
-    void setSelectorText(int control, const std::string& text) override;
-    void beep() override;
-    void askYesNo(const std::string& text, std::function<void(bool yes)> answered) override;
-    void closeWindow() override;
-    // Counts the about boxes opened; with no window to show, each closes at once.
-    void openAboutBox() override { ++aboutBoxes_; }
-    int aboutBoxesOpened() const { return aboutBoxes_; }
-    // Records the request; there is no viewer, so nothing is shown.
-    bool htmlHelp(const HelpRequest& request) override;
-    std::string readLastExpressionLine() override;
-    int expressionFieldLength() override;
-    void writeExpressionField(const std::string& text) override;
-    void caretToEnd() override;
-    void focusExpressionField() override;
+    WindowModel& model() { return model_; }
+    const WindowModel& model() const { return model_; }
 
     // The user's actions. Texts are Windows-1252.
-    EventError click(int control);
+    EventError click(int control) { return model_.click(control); }
     EventError focus(int control);           // as by the Tab key
     EventError type(std::string_view text);  // one character at a time; 0x08 is backspace
     // The text arrives in the focused field at once, replacing the selection, as a paste does:
     // one change of the field, so only its last character is tested.
     EventError paste(std::string_view text);
-    EventError pressKey(Key key);
-    EventError select(int selector, std::string_view item);
-    EventError rightClick(int control);  // WindowControl for the background
-    EventError answer(bool yes);
+    EventError pressKey(Key key) { return model_.pressKey(key); }
+    EventError select(int selector, std::string_view item) { return model_.pick(selector, item); }
+    EventError rightClick(int control) { return model_.rightClick(control); }
+    EventError answer(bool yes) { return model_.answer(yes); }
 
     // The window as data.
     struct TextField {
@@ -75,63 +45,38 @@ class HeadlessWindow : public Display {
     };
     // The fields 1019, 1046, 1071, 1066 and the edit fields of the seven selectors.
     const TextField& field(int control) const;
-    int focusedControl() const { return focused_; }
-    const std::optional<std::string>& question() const { return question_; }
-    bool closed() const { return closed_; }
-    // The beeps since the previous call.
-    int takeBeeps();
-    // The latest help request since the previous call.
-    std::optional<HelpRequest> takeHelpRequest();
+    int focusedControl() const { return model_.focusedControl(); }
+    const std::optional<std::string>& question() const { return model_.question(); }
+    bool closed() const { return model_.closed(); }
+    int aboutBoxesOpened() const { return model_.aboutBoxesOpened(); }
+
+    // ModelView.
+    void showText(int control, const std::string& text) override;
+    // Rewrites only what follows the unchanged prefix, when the field still holds the record
+    // last shown.
+    void showRecord(const std::string& text, std::size_t unchangedPrefix) override;
+    void writeExpression(const std::string& text) override;
+    void showPickedItem(int selector, std::string_view item) override;
+    void expressionCaretToEnd() override;
+    void giveFocus(int) override {}
+    void beep() override {}
+    void openQuestion(const std::string&) override {}
+    void closeWindow() override {}
+    // With no window to show, the about box closes at once.
+    void openAboutBox() override {}
+    // There is no viewer, so nothing is shown.
+    bool showHelp(const HelpRequest&) override { return false; }
 
   private:
-    EventError refuseWhileModal() const;
-    void moveFocus(int control, bool byTab);
     void typeCharacter(std::string_view keystroke);
-    void raise(EventKind kind, int control, std::string text = {});
-    TextField& fieldOf(int control);
+    void reportEdit(const TextField& field);
+    TextField& fieldOf(int control) { return fields_[control]; }
 
-    EngineState* state_ = nullptr;
-    std::function<void(const Event&)> observer_;
+    WindowModel model_;
     std::map<int, TextField> fields_;
-    int focused_ = 2;  // the "Exit" button, first in the tab order
-    int beeps_ = 0;
-    int aboutBoxes_ = 0;
-    std::optional<std::string> question_;
-    std::function<void(bool)> answered_;
-    bool closed_ = false;
-    std::optional<HelpRequest> helpRequest_;
-    // The expression field holds the text last given to updateExpressionField: nothing else has
-    // written or typed into it since.
-    bool expressionShown_ = false;
-};
-
-// One calculator: a headless window and its engine state, wired together and set up. It plays
-// event scripts for abaquin-cli.
-class HeadlessCalculator : public ScriptTarget {
-  public:
-    HeadlessCalculator();
-    HeadlessCalculator(const HeadlessCalculator&) = delete;
-    HeadlessCalculator& operator=(const HeadlessCalculator&) = delete;
-
-    HeadlessWindow& window() { return window_; }
-    EngineState& state() { return state_; }
-
-    // ScriptTarget.
-    EventError click(int control) override { return window_.click(control); }
-    EventError focus(int control) override { return window_.focus(control); }
-    EventError type(std::string_view text) override { return window_.type(text); }
-    EventError pressKey(Key key) override { return window_.pressKey(key); }
-    EventError select(int selector, std::string_view item) override {
-        return window_.select(selector, item);
-    }
-    EventError rightClick(int control) override { return window_.rightClick(control); }
-    EventError answer(bool yes) override { return window_.answer(yes); }
-    WindowView show() override;
-    const EngineState& state() const override { return state_; }
-
-  private:
-    HeadlessWindow window_;  // before state_, which keeps a reference to it
-    EngineState state_;
+    // The expression field holds the record last given to showRecord: nothing else has written
+    // or typed into it since.
+    bool recordShown_ = false;
 };
 
 }  // namespace abaquin

@@ -13,16 +13,16 @@ void setUpMainWindow(EngineState& state) {
     clearAll(state);
 }
 
-void OnSysCommand(EngineState& state, int command) {
+void OnSysCommand(WindowRequests& window, int command) {
     // The four lowest bits of a menu command are the platform's own.
-    if ((command & ~0xF) == AboutCommand) state.display.openAboutBox();
+    if ((command & ~0xF) == AboutCommand) window.openAboutBox();
 }
 
-void onCancel(EngineState& state) {
-    state.display.askYesNo(message(MessageId::ExitQuestion), [&state](bool yes) {
+void onCancel(EngineState& state, WindowRequests& window) {
+    window.askYesNo(message(MessageId::ExitQuestion), [&state, &window](bool yes) {
         if (!yes) return;
         state.currentToken.reset();
-        state.display.closeWindow();
+        window.closeWindow();
     });
 }
 

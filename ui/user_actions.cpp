@@ -82,6 +82,8 @@ EventError refuseClick(int control) {
     if (target->hidden) return describe(*target) + " is hidden";
     if (isPushButton(target)) return std::nullopt;
     if (target->kind == ControlKind::Label && target->reportsClicks) return std::nullopt;
+    // The expression field takes a click as it takes the focus.
+    if (control == ExpressionField) return std::nullopt;
     return describe(*target) + " does not take clicks";
 }
 

@@ -181,17 +181,13 @@ TEST_F(ExpressionFieldTest, CopyingAcrossFinishedLinesCopiesTheTextWithoutTheirB
 // The window, noting the last text the engine gave its expression field.
 class NotingWindow : public CKeypadDlg {
   public:
-    void updateExpressionField(const std::string& text, std::size_t unchangedPrefix) override {
+    void showRecord(const std::string& text, std::size_t unchangedPrefix) override {
         given = text;
-        CKeypadDlg::updateExpressionField(text, unchangedPrefix);
+        CKeypadDlg::showRecord(text, unchangedPrefix);
     }
-    void setExpressionField(const std::string& text) override {
+    void writeExpression(const std::string& text) override {
         given = text;
-        CKeypadDlg::setExpressionField(text);
-    }
-    void writeExpressionField(const std::string& text) override {
-        given = text;
-        CKeypadDlg::writeExpressionField(text);
+        CKeypadDlg::writeExpression(text);
     }
     std::string given;
 };
@@ -223,7 +219,7 @@ TEST(ExpressionFieldInTheWindow, EveryKeyLeavesTheFieldShowingTheEnginesText) {
     std::mt19937 random(20261216);
     for (int press = 0; press < 3000; ++press) {
         const int key = keys[random() % keys.size()];
-        raiseEvent(window.state(), Event{EventKind::Click, key, {}});
+        raiseEvent(window.state(), window.model(), Event{EventKind::Click, key, {}});
         ASSERT_EQ(window.expressionFieldText(), window.given)
             << "after key " << key << " (press " << press << ")";
         mostParagraphs = std::max(mostParagraphs, field->document()->blockCount());

@@ -53,7 +53,7 @@ class WindowTest : public testing::Test {
             ADD_FAILURE() << "a modal window was left open: " << modal->windowTitle().toStdString();
             modal->close();
         }
-        window.closePopups();
+        closePopups(window);
     }
 
     template <class Widget>
@@ -314,7 +314,7 @@ TEST_F(WindowTest, TheSignKeyTypedShowsAsAMinusSignAndReadsBackAsItsCode) {
     ASSERT_EQ(script.type("\xAD"), std::nullopt);
     const QString shown = control<QPlainTextEdit>(ExpressionField)->toPlainText();
     EXPECT_EQ(shown, QString(QChar(0x2212)));
-    EXPECT_EQ(window.readLastExpressionLine(), "\xAD");
+    EXPECT_EQ(window.expressionFieldText(), "\xAD");
 }
 
 }  // namespace

@@ -39,9 +39,13 @@ class ExpressionEdit : public QPlainTextEdit {
 
     // Runs after each change the user makes (typing, pasting, cutting), once text() holds it.
     void setEditedHandler(std::function<void()> handler) { edited_ = std::move(handler); }
+    // Runs after a left mouse press into the field, once the toolkit has placed the caret where
+    // the pointer is: the window model then puts it where it belongs.
+    void setClickedHandler(std::function<void()> handler) { clicked_ = std::move(handler); }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -68,6 +72,7 @@ class ExpressionEdit : public QPlainTextEdit {
     int paragraphCount_ = 1;
     int splitWidth_ = 0;  // the width the soft breaks were placed for
     std::function<void()> edited_;
+    std::function<void()> clicked_;
 };
 
 }  // namespace abaquin

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "ops/output.h"
+#include "ui/window_requests.h"
 
 class QLabel;
 class QTextBrowser;

@@ -144,7 +144,8 @@ bool isReturn(const QKeyEvent* key) {
 
 }  // namespace
 
-CKeypadDlg::CKeypadDlg() : QDialog(nullptr), state_(*this) {
+CKeypadDlg::CKeypadDlg() : QDialog(nullptr), model_(*this), state_(model_) {
+    model_.attach(state_);
     setWindowTitle(toQt(windowCaption()));
     // A fixed frame with the window menu and a minimize box, no maximize box; above the other
     // windows of the desktop, as a system-modal dialog is.
@@ -198,20 +199,6 @@ std::optional<int> CKeypadDlg::controlOf(const QWidget* widget) const {
     return WindowControl;
 }
 
-int CKeypadDlg::takeBeeps() {
-    return std::exchange(beeps_, 0);
-}
-
-std::optional<HelpRequest> CKeypadDlg::takeHelpRequest() {
-    return std::exchange(helpRequest_, std::nullopt);
-}
-
-void CKeypadDlg::closePopups() {
-    while (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    helpViewer_->closePopup();
-}
-
 // ---------------------------------------------------------------------------------------------
 // The controls.
 
@@ -248,21 +235,18 @@ QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units)
             // A focused button takes the Enter key itself, as on every dialog.
             button->setAutoDefault(true);
             if (number == DefaultButton) button->setDefault(true);
-            connect(button, &QPushButton::clicked, this,
-                    [this, number] { raise(EventKind::Click, number); });
+            connect(button, &QPushButton::clicked, this, [this, number] { model_.click(number); });
             return button;
         }
         case ControlKind::Edit: {
             if (number == ExpressionField) {
                 expressionField_ = new ExpressionEdit(this);
                 expressionField_->setEditedHandler([this] { onExpressionEdited(); });
+                expressionField_->setClickedHandler([this] { model_.click(ExpressionField); });
                 return expressionField_;
             }
             auto* edit = new QLineEdit(this);
             edit->setReadOnly(row.readOnly);
-            if (number == StatusLine) statusLine_ = edit;
-            if (number == ResultField) resultField_ = edit;
-            if (number == MemoryField) memoryField_ = edit;
             return edit;
         }
         case ControlKind::List: {
@@ -287,12 +271,10 @@ QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units)
             if (row.uppercase) list->setValidator(new CapitalsValidator(list));
             connect(list->lineEdit(), &QLineEdit::textEdited, this,
                     [this, number](const QString& text) {
-                        raise(EventKind::TextChanged, number, fromQt(text));
+                        model_.selectorEdited(number, fromQt(text));
                     });
             connect(list, &QComboBox::activated, this, [this, number, list](int index) {
-                // The picked item's text is selected, so typing replaces it.
-                list->lineEdit()->selectAll();
-                raise(EventKind::SelectionChanged, number, fromQt(list->itemText(index)));
+                model_.pick(number, fromQt(list->itemText(index)));
             });
             // The wheel picks items only in the list that has the focus.
             list->installEventFilter(this);
@@ -322,11 +304,8 @@ void CKeypadDlg::createWindowMenu(const DialogUnits& units) {
     if (!about.empty()) {
         windowMenu_->addSeparator();
         for (const std::string& item : {about, message(MessageId::HelpHint)}) {
-            windowMenu_->addAction(toQt(item), this, [this] {
-                Event command{EventKind::SystemCommand, WindowControl, {}};
-                command.command = AboutCommand;
-                if (!closed_) raiseEvent(state_, command);
-            });
+            windowMenu_->addAction(toQt(item), this,
+                                   [this] { model_.systemCommand(AboutCommand); });
         }
     }
 
@@ -341,36 +320,22 @@ void CKeypadDlg::createWindowMenu(const DialogUnits& units) {
     });
 }
 
-void CKeypadDlg::openAboutBox() {
-    CAboutDlg about(this);
-    about.exec();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Events.
-
-void CKeypadDlg::raise(EventKind kind, int control, std::string text) {
-    if (closed_) return;
-    raiseEvent(state_, Event{kind, control, std::move(text)});
-}
 
 void CKeypadDlg::onFocusChanged(QWidget* now) {
     // Only moves between the window's own controls count: the question box, the help viewer
     // and other programs give the focus back to the control that had it.
     const std::optional<int> target = controlOf(now);
-    if (closed_ || !target || *target == WindowControl || *target == focused_) return;
+    const int focused = model_.focusedControl();
+    if (closed() || !target || *target == WindowControl || *target == focused) return;
     // Qt gives the focus on any mouse press; a right click only asks for help and leaves the
     // focus where it was, so the control that had it gets it back without an event.
     if ((QGuiApplication::mouseButtons() & Qt::RightButton) != 0) {
-        if (QWidget* previous = control(focused_)) previous->setFocus(Qt::OtherFocusReason);
+        if (QWidget* previous = control(focused)) previous->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const int previous = focused_;
-    focused_ = *target;
-    raise(EventKind::FocusLost, previous);
-    // What the lost focus ran may have sent the focus on; then this control never really got it.
-    if (focused_ != *target) return;
-    raise(EventKind::FocusGained, *target);
+    model_.focus(*target);
 }
 
 std::string CKeypadDlg::expressionFieldText() const {
@@ -378,37 +343,37 @@ std::string CKeypadDlg::expressionFieldText() const {
 }
 
 void CKeypadDlg::onExpressionEdited() {
-    // The engine reads the typed line back through readLastExpressionLine.
-    raise(EventKind::TextChanged, ExpressionField);
+    const std::string& text = expressionField_->text();
+    model_.expressionEdited(lastLineOf(text), !text.empty());
 }
 
 void CKeypadDlg::reject() {
-    raise(EventKind::ExitRequest, WindowControl);
+    model_.requestExit();
 }
 
 void CKeypadDlg::closeEvent(QCloseEvent* event) {
-    if (closed_) {
+    if (closed()) {
         event->accept();
         return;
     }
     event->ignore();
-    raise(EventKind::ExitRequest, WindowControl);
+    model_.requestExit();
 }
 
 bool CKeypadDlg::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || closed_) return QDialog::eventFilter(watched, event);
+    if (widget == nullptr || closed()) return QDialog::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::KeyPress: {
             if (widget->window() != this) break;
             auto* key = static_cast<QKeyEvent*>(event);
             if (isReturn(key) && qobject_cast<QPushButton*>(widget) == nullptr) {
-                // Enter anywhere but on a push button is the hidden default button's click.
-                raise(EventKind::Click, DefaultButton);
+                // A push button takes Enter itself; the model sends it anywhere else.
+                model_.pressKey(Key::Enter);
                 return true;
             }
             if (key->key() == Qt::Key_F1) {
-                raise(EventKind::Help, focused_);
+                model_.pressKey(Key::F1);
                 return true;
             }
             if (key->key() == Qt::Key_F10 ||
@@ -421,7 +386,7 @@ bool CKeypadDlg::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ContextMenu: {
             const std::optional<int> target = controlOf(widget);
             if (!target) break;
-            raise(EventKind::ContextMenu, *target);
+            model_.rightClick(*target);
             return true;
         }
         case QEvent::Wheel: {
@@ -437,7 +402,7 @@ bool CKeypadDlg::eventFilter(QObject* watched, QEvent* event) {
             if (found != numbers_.end() && qobject_cast<QLabel*>(widget) != nullptr &&
                 mouse->button() == Qt::LeftButton &&
                 widget->rect().contains(mouse->position().toPoint())) {
-                raise(EventKind::Click, found->second);
+                model_.click(found->second);
             }
             break;
         }
@@ -448,74 +413,52 @@ bool CKeypadDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Display.
+// The model's view.
 
-void CKeypadDlg::setExpressionField(const std::string& text) {
-    writeExpressionField(text);
+void CKeypadDlg::showText(int control, const std::string& text) {
+    if (const auto found = selectors_.find(control); found != selectors_.end()) {
+        found->second->setEditText(toQt(text));
+        return;
+    }
+    auto* field = qobject_cast<QLineEdit*>(this->control(control));
+    if (field == nullptr) return;
+    field->setText(toQt(text));
+    field->setCursorPosition(0);
 }
 
-void CKeypadDlg::updateExpressionField(const std::string& text, std::size_t unchangedPrefix) {
+void CKeypadDlg::showRecord(const std::string& text, std::size_t unchangedPrefix) {
     expressionField_->showText(text, unchangedPrefix);
-    caretToEnd();
+    expressionCaretToEnd();
 }
 
-void CKeypadDlg::writeExpressionField(const std::string& text) {
+void CKeypadDlg::writeExpression(const std::string& text) {
     expressionField_->writeText(text);
-    caretToEnd();
+    expressionCaretToEnd();
 }
 
-void CKeypadDlg::caretToEnd() {
+void CKeypadDlg::showPickedItem(int selector, std::string_view) {
+    // The list shows the item already; its text is selected, so typing replaces it.
+    if (const auto found = selectors_.find(selector); found != selectors_.end()) {
+        found->second->lineEdit()->selectAll();
+    }
+}
+
+void CKeypadDlg::expressionCaretToEnd() {
     QTextCursor cursor = expressionField_->textCursor();
     cursor.movePosition(QTextCursor::End);
     expressionField_->setTextCursor(cursor);
     expressionField_->ensureCursorVisible();
 }
 
-std::string CKeypadDlg::readLastExpressionLine() {
-    const std::string& text = expressionField_->text();
-    const auto lineBreak = text.rfind('\n');
-    return lineBreak == std::string::npos ? text : text.substr(lineBreak + 1);
-}
-
-int CKeypadDlg::expressionFieldLength() {
-    return static_cast<int>(std::min<std::size_t>(expressionField_->text().size(), INT_MAX));
-}
-
-void CKeypadDlg::focusExpressionField() {
-    if (closed_) return;
-    expressionField_->setFocus(Qt::OtherFocusReason);
-    // While the window is not active Qt only notes the focus for later; the field's focus
-    // operation must still run now.
-    if (focused_ != ExpressionField) onFocusChanged(expressionField_);
-}
-
-void CKeypadDlg::setStatusLine(const std::string& text) {
-    statusLine_->setText(toQt(text));
-    statusLine_->setCursorPosition(0);
-}
-
-void CKeypadDlg::setResultField(const std::string& text) {
-    resultField_->setText(toQt(text));
-    resultField_->setCursorPosition(0);
-}
-
-void CKeypadDlg::setMemoryField(const std::string& text) {
-    memoryField_->setText(toQt(text));
-    memoryField_->setCursorPosition(0);
-}
-
-void CKeypadDlg::setSelectorText(int control, const std::string& text) {
-    const auto found = selectors_.find(control);
-    if (found == selectors_.end()) return;
-    found->second->setEditText(toQt(text));
+void CKeypadDlg::giveFocus(int number) {
+    if (QWidget* widget = control(number)) widget->setFocus(Qt::OtherFocusReason);
 }
 
 void CKeypadDlg::beep() {
-    ++beeps_;
     QApplication::beep();
 }
 
-void CKeypadDlg::askYesNo(const std::string& text, std::function<void(bool yes)> answered) {
+void CKeypadDlg::openQuestion(const std::string& text) {
     auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Abaquin"), toQt(text),
                                 QMessageBox::NoButton, this);
     QPushButton* yes = box->addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
@@ -524,21 +467,23 @@ void CKeypadDlg::askYesNo(const std::string& text, std::function<void(bool yes)>
     box->setEscapeButton(no);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
-    connect(box, &QMessageBox::finished, this, [box, yes, answered = std::move(answered)](int) {
-        answered(box->clickedButton() == yes);
-    });
+    connect(box, &QMessageBox::finished, this,
+            [this, box, yes](int) { model_.answer(box->clickedButton() == yes); });
     question_ = box;
     box->show();
 }
 
 void CKeypadDlg::closeWindow() {
-    closed_ = true;
     helpViewer_->closeAll();
     close();
 }
 
-bool CKeypadDlg::htmlHelp(const HelpRequest& request) {
-    helpRequest_ = request;
+void CKeypadDlg::openAboutBox() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+bool CKeypadDlg::showHelp(const HelpRequest& request) {
     QWidget* window = request.control ? control(*request.control) : nullptr;
     return helpViewer_->htmlHelp(window, request);
 }

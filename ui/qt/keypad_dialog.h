@@ -1,10 +1,8 @@
 // The calculator's window in Qt: the dialog "LE ABAQUIN" with its 80 controls.
 //
-// The window holds no calculator logic. It lays its controls out from the window table of
-// ui/controls.h, turns each thing the user does into an Event on a control number and hands it
-// to the event table (ui/event_table.h), and implements Display so the engine's operations can
-// write back to its fields. Focus changes between its own controls are events too, raised
-// before the click that caused them.
+// The dialog is a view of the window model (ui/window_model.h), which holds every rule of the
+// window. It lays its controls out from the window table of ui/controls.h, turns each thing the
+// user does into an action of the model, and shows in its widgets what the model hands it.
 #pragma once
 
 #include <QDialog>
@@ -17,9 +15,8 @@
 #include <unordered_map>
 
 #include "core/engine_state.h"
-#include "ops/output.h"
 #include "ui/controls.h"
-#include "ui/event_table.h"
+#include "ui/window_model.h"
 
 class QComboBox;
 class QLineEdit;
@@ -33,7 +30,7 @@ class DialogUnits;
 class ExpressionEdit;
 class HelpViewer;
 
-class CKeypadDlg : public QDialog, public Display {
+class CKeypadDlg : public QDialog, public ModelView {
   public:
     CKeypadDlg();
     ~CKeypadDlg() override;
@@ -43,44 +40,36 @@ class CKeypadDlg : public QDialog, public Display {
 
     EngineState& state() { return state_; }
     const EngineState& state() const { return state_; }
+    WindowModel& model() { return model_; }
 
     // The widget of a control number (the window itself for WindowControl); nullptr for none.
     QWidget* control(int number) const;
     // The control a widget belongs to (a list's edit field belongs to the list); WindowControl
     // for the window and the parts of it no control owns; nullopt outside the window.
     std::optional<int> controlOf(const QWidget* widget) const;
-    // The control that has the keyboard focus, as the event table knows it.
-    int focusedControl() const { return focused_; }
+    // The control that has the keyboard focus, as the model knows it.
+    int focusedControl() const { return model_.focusedControl(); }
 
-    // What scripts read back besides the fields.
+    // The open question's box, nullptr for none.
     QMessageBox* question() const { return question_; }
-    bool closed() const { return closed_; }
-    int takeBeeps();
-    std::optional<HelpRequest> takeHelpRequest();
-    // Closes whatever help popup, context menu or window menu is open, as a click elsewhere would.
-    void closePopups();
+    bool closed() const { return model_.closed(); }
     QMenu* windowMenu() const { return windowMenu_; }
     // The expression field's text as the widget holds it, Windows-1252 with "\r\n" line breaks.
     std::string expressionFieldText() const;
     HelpViewer& helpViewer() const { return *helpViewer_; }
 
-    // Display.
-    void setExpressionField(const std::string& text) override;
-    void updateExpressionField(const std::string& text, std::size_t unchangedPrefix) override;
-    void setStatusLine(const std::string& text) override;
-    void setResultField(const std::string& text) override;
-    void setMemoryField(const std::string& text) override;
-    void setSelectorText(int control, const std::string& text) override;
+    // ModelView.
+    void showText(int control, const std::string& text) override;
+    void showRecord(const std::string& text, std::size_t unchangedPrefix) override;
+    void writeExpression(const std::string& text) override;
+    void showPickedItem(int selector, std::string_view item) override;
+    void expressionCaretToEnd() override;
+    void giveFocus(int control) override;
     void beep() override;
-    void askYesNo(const std::string& text, std::function<void(bool yes)> answered) override;
+    void openQuestion(const std::string& text) override;
     void closeWindow() override;
     void openAboutBox() override;
-    bool htmlHelp(const HelpRequest& request) override;
-    std::string readLastExpressionLine() override;
-    int expressionFieldLength() override;
-    void writeExpressionField(const std::string& text) override;
-    void caretToEnd() override;
-    void focusExpressionField() override;
+    bool showHelp(const HelpRequest& request) override;
 
   protected:
     void reject() override;  // the Esc key
@@ -91,28 +80,21 @@ class CKeypadDlg : public QDialog, public Display {
     void createControls(const DialogUnits& units);
     void createWindowMenu(const DialogUnits& units);
     QWidget* createControl(const Control& control, const DialogUnits& units);
-    void raise(EventKind kind, int control, std::string text = {});
     void onFocusChanged(QWidget* now);
     void onExpressionEdited();
 
     std::map<int, QWidget*> controls_;
     std::unordered_map<const QWidget*, int> numbers_;
     ExpressionEdit* expressionField_ = nullptr;
-    QLineEdit* statusLine_ = nullptr;
-    QLineEdit* resultField_ = nullptr;
-    QLineEdit* memoryField_ = nullptr;
     std::map<int, QComboBox*> selectors_;
     QToolButton* menuButton_ = nullptr;
     QMenu* windowMenu_ = nullptr;
 
-    int focused_ = 2;  // the "Exit" button, first in the tab order
-    int beeps_ = 0;
     QPointer<QMessageBox> question_;
-    bool closed_ = false;
-    std::optional<HelpRequest> helpRequest_;
     HelpViewer* helpViewer_ = nullptr;
 
-    EngineState state_;  // last: it keeps a reference to this window as its Display
+    WindowModel model_;
+    EngineState state_;  // last: it keeps a reference to the model as its Display
 };
 
 }  // namespace abaquin

@@ -9,10 +9,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextCursor>
 
 #include "core/codepage.h"
+#include "ui/qt/help_viewer.h"
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/qt_text.h"
 
@@ -52,18 +55,24 @@ void clickWidget(QWidget* widget, QPoint position) {
     settle();
 }
 
+WidgetScript::WidgetScript(CKeypadDlg& window) : window_(window), recorder_(window.model()) {}
+
+void closePopups(CKeypadDlg& window) {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    window.helpViewer().closePopup();
+}
+
 const EngineState& WidgetScript::state() const {
     return window_.state();
 }
 
 EventError WidgetScript::refuseWhileModal() const {
-    std::optional<std::string> question;
-    if (QMessageBox* box = window_.question()) question = fromQt(box->text());
-    return abaquin::refuseWhileModal(window_.closed(), question);
+    return window_.model().refuseWhileModal();
 }
 
 void WidgetScript::closePopups() {
-    window_.closePopups();
+    abaquin::closePopups(window_);
     settle();
     // An action on the calculator brings its window back to the front when the help viewer
     // took the activation.
@@ -91,6 +100,13 @@ EventError WidgetScript::click(int control) {
     if (EventError refused = refuseClick(control)) return refused;
     closePopups();
     QWidget* widget = window_.control(control);
+    if (auto* field = qobject_cast<QPlainTextEdit*>(widget)) {
+        // Into the record's text at its first character, far from the end where the caret
+        // belongs: the mouse lands on the text itself, not on the field's frame.
+        QTextCursor start(field->document());
+        clickWidget(field->viewport(), field->cursorRect(start).center());
+        return std::nullopt;
+    }
     clickWidget(widget, widget->rect().center());
     return std::nullopt;
 }
@@ -213,8 +229,8 @@ WindowView WidgetScript::show() {
     view.focus = focused && *focused != WindowControl ? *focused : window_.focusedControl();
     if (QMessageBox* box = window_.question()) view.question = fromQt(box->text());
     view.closed = window_.closed() || !window_.isVisible();
-    view.beeps = window_.takeBeeps();
-    view.help = window_.takeHelpRequest();
+    view.beeps = recorder_.takeBeeps();
+    view.help = recorder_.takeHelpRequest();
     return view;
 }
 

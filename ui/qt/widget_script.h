@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "ui/script/script_player.h"
+#include "ui/script/window_recorder.h"
 
 class QWidget;
 
@@ -17,7 +18,7 @@ class CKeypadDlg;
 
 class WidgetScript : public ScriptTarget {
   public:
-    explicit WidgetScript(CKeypadDlg& window) : window_(window) {}
+    explicit WidgetScript(CKeypadDlg& window);
 
     EventError click(int control) override;
     EventError focus(int control) override;
@@ -38,7 +39,11 @@ class WidgetScript : public ScriptTarget {
     void sendKey(int key, const QString& text);
 
     CKeypadDlg& window_;
+    WindowRecorder recorder_;
 };
+
+// Closes whatever help popup, context menu or window menu is open, as a click elsewhere would.
+void closePopups(CKeypadDlg& window);
 
 // A left click at `position` inside `widget`: the press moves the focus as the platform's own
 // clicks do, then press and release reach the widget.

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "core/engine_state.h"
-#include "ops/output.h"
 #include "ui/user_actions.h"
+#include "ui/window_requests.h"
 
 namespace abaquin {
 

@@ -1,0 +1,229 @@
+#include "ui/window_model.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "ui/controls.h"
+
+namespace abaquin {
+std::string lastLineOf(std::string_view text) {
+    const auto lineBreak = text.rfind('\n');
+    return std::string(lineBreak == std::string_view::npos ? text : text.substr(lineBreak + 1));
+}
+
+void WindowModel::removeObserver(const WindowObserver& observer) {
+    std::erase(observers_, &observer);
+}
+
+EventError WindowModel::refuseWhileModal() const {
+    return abaquin::refuseWhileModal(closed_, question_);
+}
+
+EventError WindowModel::click(int control) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    if (EventError refused = refuseClick(control)) return refused;
+    if (control == ExpressionField) {
+        // A click takes the field as Tab does; the caret goes to the end wherever the pointer
+        // fell, since only the last line is read and text typed elsewhere would be lost.
+        moveFocus(control);
+        if (focused_ == ExpressionField) view_.expressionCaretToEnd();
+        return std::nullopt;
+    }
+    // A button takes the focus before its command runs, so the expression field reports losing
+    // it first. A label takes no focus.
+    if (isPushButton(findControl(control))) moveFocus(control);
+    raise(EventKind::Click, control);
+    return std::nullopt;
+}
+
+EventError WindowModel::focus(int control) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    if (EventError refused = refuseFocus(control)) return refused;
+    moveFocus(control);
+    return std::nullopt;
+}
+
+EventError WindowModel::refuseKeystroke() const {
+    if (EventError refused = refuseWhileModal()) return refused;
+    return refuseTypingInto(focused_);
+}
+
+void WindowModel::expressionEdited(std::string lastLine, bool holdsText) {
+    holdsText_ = holdsText;
+    lastLine_ = std::move(lastLine);
+    raise(EventKind::TextChanged, ExpressionField, lastLine_);
+}
+
+void WindowModel::selectorEdited(int selector, const std::string& text) {
+    raise(EventKind::TextChanged, selector, text);
+}
+
+EventError WindowModel::pick(int selector, std::string_view item) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    if (EventError refused = refuseSelect(selector, item)) return refused;
+    moveFocus(selector);
+    view_.showPickedItem(selector, item);
+    raise(EventKind::SelectionChanged, selector, std::string(item));
+    return std::nullopt;
+}
+
+EventError WindowModel::pressKey(Key key) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    switch (key) {
+        case Key::Enter:
+            // A focused push button takes the Enter key itself; anywhere else it runs the
+            // window's default button, which goes on from the typed line.
+            if (isPushButton(findControl(focused_))) {
+                raise(EventKind::Click, focused_);
+            } else {
+                raise(EventKind::Click, DefaultButton, lastLine_);
+            }
+            break;
+        case Key::Escape:
+            raise(EventKind::ExitRequest, WindowControl);
+            break;
+        case Key::F1:
+            raise(EventKind::Help, focused_);
+            break;
+    }
+    return std::nullopt;
+}
+
+EventError WindowModel::rightClick(int control) {
+    if (EventError refused = refuseWhileModal()) return refused;
+    if (EventError refused = refuseRightClick(control)) return refused;
+    raise(EventKind::ContextMenu, control);
+    return std::nullopt;
+}
+
+EventError WindowModel::answer(bool yes) {
+    if (EventError refused = refuseAnswer(closed_, question_.has_value())) return refused;
+    std::function<void(bool)> answered = std::move(answered_);
+    answered_ = nullptr;
+    question_.reset();
+    if (answered) answered(yes);
+    return std::nullopt;
+}
+
+void WindowModel::requestExit() {
+    raise(EventKind::ExitRequest, WindowControl);
+}
+
+void WindowModel::systemCommand(int command) {
+    if (closed_) return;
+    Event event{EventKind::SystemCommand, WindowControl, {}};
+    event.command = command;
+    event.expressionFieldHoldsText = holdsText_;
+    for (WindowObserver* observer : observers_)
+        observer->eventRaised(event);
+    raiseEvent(*state_, *this, event);
+}
+
+void WindowModel::moveFocus(int control) {
+    if (focused_ == control || closed_) return;
+    const int previous = focused_;
+    focused_ = control;
+    raise(EventKind::FocusLost, previous);
+    // The operation that ran may have sent the focus on; then this control never really got it.
+    if (focused_ != control) return;
+    raise(EventKind::FocusGained, control);
+    // The expression field shows its end whichever way the focus came.
+    if (focused_ == ExpressionField) view_.expressionCaretToEnd();
+}
+
+void WindowModel::raise(EventKind kind, int control, std::string text) {
+    if (closed_) return;
+    assert(state_ != nullptr);
+    Event event{kind, control, std::move(text)};
+    event.expressionFieldHoldsText = holdsText_;
+    for (WindowObserver* observer : observers_)
+        observer->eventRaised(event);
+    raiseEvent(*state_, *this, event);
+}
+
+void WindowModel::learnExpression(const std::string& text) {
+    lastLine_ = lastLineOf(text);
+    holdsText_ = !text.empty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display.
+
+void WindowModel::setExpressionField(const std::string& text) {
+    writeExpressionField(text);
+}
+
+void WindowModel::updateExpressionField(const std::string& text, std::size_t unchangedPrefix) {
+    learnExpression(text);
+    view_.showRecord(text, unchangedPrefix);
+}
+
+void WindowModel::setStatusLine(const std::string& text) {
+    view_.showText(StatusLine, text);
+}
+
+void WindowModel::setResultField(const std::string& text) {
+    view_.showText(ResultField, text);
+}
+
+void WindowModel::setMemoryField(const std::string& text) {
+    view_.showText(MemoryField, text);
+}
+
+void WindowModel::setSelectorText(int control, const std::string& text) {
+    assert(isSelector(control));
+    view_.showText(control, text);
+}
+
+void WindowModel::beep() {
+    for (WindowObserver* observer : observers_)
+        observer->beeped();
+    view_.beep();
+}
+
+void WindowModel::writeExpressionField(const std::string& text) {
+    learnExpression(text);
+    view_.writeExpression(text);
+}
+
+void WindowModel::caretToEnd() {
+    view_.expressionCaretToEnd();
+}
+
+void WindowModel::focusExpressionField() {
+    if (closed_) return;
+    view_.giveFocus(ExpressionField);
+    // A view whose toolkit only notes the focus for later (an inactive window), or that has no
+    // widgets, leaves the move to the model: the field's operation must still run now.
+    moveFocus(ExpressionField);
+}
+
+// ---------------------------------------------------------------------------------------------
+// WindowRequests.
+
+void WindowModel::askYesNo(const std::string& text, std::function<void(bool yes)> answered) {
+    // The question is modal: nothing the engine does can ask a second one while it is open.
+    assert(!question_);
+    question_ = text;
+    answered_ = std::move(answered);
+    view_.openQuestion(text);
+}
+
+void WindowModel::closeWindow() {
+    closed_ = true;
+    view_.closeWindow();
+}
+
+void WindowModel::openAboutBox() {
+    ++aboutBoxes_;
+    view_.openAboutBox();
+}
+
+bool WindowModel::htmlHelp(const HelpRequest& request) {
+    for (WindowObserver* observer : observers_)
+        observer->helpRequested(request);
+    return view_.showHelp(request);
+}
+
+}  // namespace abaquin

@@ -1,0 +1,142 @@
+// The calculator's window without a toolkit: its rules written once for both of its views.
+//
+// The model holds what the window is beyond its widgets: which control has the focus and what a
+// focus change runs, where Enter goes, the expression field's last line (the typed line), the
+// caret rule of that field, the open question, the about box, help requests and whether the
+// window is closed. A view (the headless window of abaquin-cli and the tests, or the Qt dialog)
+// turns its input into the model's actions below and shows what the model hands it through
+// ModelView; it keeps no rule of its own. The engine writes to the model through Display and
+// asks for the window's own services (question, about box, help, closing) through
+// WindowRequests.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/display.h"
+#include "core/engine_state.h"
+#include "ui/event_table.h"
+#include "ui/user_actions.h"
+
+namespace abaquin {
+
+// The text after the last line break, found from the end: the record can be megabytes long.
+std::string lastLineOf(std::string_view text);
+
+// What a view shows of the model. Texts are Windows-1252.
+class ModelView {
+  public:
+    virtual ~ModelView() = default;
+
+    // The status line, the result and memory fields, a selector's edit text.
+    virtual void showText(int control, const std::string& text) = 0;
+    // The expression record from the engine: its first `unchangedPrefix` bytes are those of the
+    // record shown last through this call, unless the field was written or edited since.
+    virtual void showRecord(const std::string& text, std::size_t unchangedPrefix) = 0;
+    // Any other text for the expression field.
+    virtual void writeExpression(const std::string& text) = 0;
+    // The user picked `item` of `selector`: its edit field shows it, all selected, so typing
+    // replaces it.
+    virtual void showPickedItem(int selector, std::string_view item) = 0;
+    virtual void expressionCaretToEnd() = 0;
+    // The keyboard focus goes to `control` because the model says so, not because the user
+    // moved it; a view without widgets has nothing to do.
+    virtual void giveFocus(int control) = 0;
+    virtual void beep() = 0;
+    virtual void openQuestion(const std::string& text) = 0;
+    virtual void closeWindow() = 0;
+    virtual void openAboutBox() = 0;
+    // Shows a help request; true when the viewer showed something.
+    virtual bool showHelp(const HelpRequest& request) = 0;
+};
+
+// Sees what the model does, besides its view: for tracing, scripts and tests.
+class WindowObserver {
+  public:
+    virtual ~WindowObserver() = default;
+    virtual void eventRaised(const Event&) {}
+    virtual void beeped() {}
+    virtual void helpRequested(const HelpRequest&) {}
+};
+
+class WindowModel : public Display, public WindowRequests {
+  public:
+    explicit WindowModel(ModelView& view) : view_(view) {}
+    WindowModel(const WindowModel&) = delete;
+    WindowModel& operator=(const WindowModel&) = delete;
+
+    // The state whose operations the window's events run; set once, before the first event.
+    void attach(EngineState& state) { state_ = &state; }
+    void addObserver(WindowObserver& observer) { observers_.push_back(&observer); }
+    void removeObserver(const WindowObserver& observer);
+
+    // The user's actions, as a view reports them. Those a script can ask for are refused, with
+    // the reason, when the real window would not let them happen.
+    // A click: a push button or a label reporting clicks, or the expression field.
+    EventError click(int control);
+    // The focus moved by the keyboard or the platform (Tab, a mouse press, the window manager).
+    EventError focus(int control);
+    // A key typed into the focused field is refused or may go on; the view then edits the
+    // field as its toolkit does and reports the change.
+    EventError refuseKeystroke() const;
+    // The user changed the expression field: its last line and whether any text is left.
+    void expressionEdited(std::string lastLine, bool holdsText);
+    // The user changed a selector's edit text.
+    void selectorEdited(int selector, const std::string& text);
+    // The user picked an item of a selector (the view has written it into the edit field).
+    EventError pick(int selector, std::string_view item);
+    EventError pressKey(Key key);
+    EventError rightClick(int control);  // WindowControl for the background
+    EventError answer(bool yes);
+    // The close box or Alt+F4.
+    void requestExit();
+    // An item of the window menu.
+    void systemCommand(int command);
+
+    int focusedControl() const { return focused_; }
+    const std::optional<std::string>& question() const { return question_; }
+    bool closed() const { return closed_; }
+    int aboutBoxesOpened() const { return aboutBoxes_; }
+    EventError refuseWhileModal() const;
+
+    // Display.
+    void setExpressionField(const std::string& text) override;
+    void updateExpressionField(const std::string& text, std::size_t unchangedPrefix) override;
+    void setStatusLine(const std::string& text) override;
+    void setResultField(const std::string& text) override;
+    void setMemoryField(const std::string& text) override;
+    void setSelectorText(int control, const std::string& text) override;
+    void beep() override;
+    void writeExpressionField(const std::string& text) override;
+    void caretToEnd() override;
+    void focusExpressionField() override;
+
+    // WindowRequests.
+    void askYesNo(const std::string& text, std::function<void(bool yes)> answered) override;
+    void closeWindow() override;
+    void openAboutBox() override;
+    bool htmlHelp(const HelpRequest& request) override;
+
+  private:
+    void moveFocus(int control);
+    void learnExpression(const std::string& text);
+    void raise(EventKind kind, int control, std::string text = {});
+
+    ModelView& view_;
+    EngineState* state_ = nullptr;
+    std::vector<WindowObserver*> observers_;
+    int focused_ = ExitButton;  // first in the tab order
+    // The expression field's last line and whether it holds any text, as last written or
+    // edited: what the engine needs of the field travels with the events.
+    std::string lastLine_;
+    bool holdsText_ = false;
+    std::optional<std::string> question_;
+    std::function<void(bool)> answered_;
+    bool closed_ = false;
+    int aboutBoxes_ = 0;
+};
+
+}  // namespace abaquin
