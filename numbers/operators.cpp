@@ -248,11 +248,19 @@ constexpr std::array<OperatorEntry, 29> Rows{{
     {'!', "!", K::Postfix, false, 0, factorial},
 }};
 
+// Each byte's row, or -1: typed lines ask for every character they hold. A later row overwrites
+// an earlier one with the same code, so the last listed wins.
+constexpr auto RowOfByte = [] {
+    std::array<signed char, 256> rowOf{};
+    rowOf.fill(-1);
+    for (std::size_t at = 0; at < Rows.size(); ++at)
+        rowOf[static_cast<unsigned char>(Rows[at].code)] = static_cast<signed char>(at);
+    return rowOf;
+}();
+
 const OperatorEntry* findRow(OperatorCode code) {
-    for (auto row = Rows.rbegin(); row != Rows.rend(); ++row) {
-        if (row->code == code) return &*row;
-    }
-    return nullptr;
+    const int at = RowOfByte[static_cast<unsigned char>(code)];
+    return at < 0 ? nullptr : &Rows[static_cast<std::size_t>(at)];
 }
 
 std::string codesOf(bool (*wanted)(const OperatorEntry&)) {
