@@ -15,6 +15,7 @@
 #include "bench/keypad_session.h"
 #include "bench/median_counter.h"
 #include "core/engine_state.h"
+#include "numbers/operators.h"
 #include "ops/editing.h"
 #include "tests/null_display.h"
 

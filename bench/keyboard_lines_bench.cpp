@@ -16,6 +16,7 @@
 
 #include "bench/median_counter.h"
 #include "core/engine_state.h"
+#include "numbers/operators.h"
 #include "ops/editing.h"
 #include "ops/keyboard_mode.h"
 #include "tests/null_display.h"

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/expression_record.h"
 #include "core/unit_table.h"
@@ -82,27 +81,6 @@ class TokenList {
     std::deque<Token> tokens_;
 };
 
-struct OperatorEntry {
-    OperatorCode code;
-    std::string display;
-    bool infix;
-    bool function;
-    int precedence;
-};
-
-class OperatorTable {
-  public:
-    void add(OperatorEntry entry) { rows_.push_back(std::move(entry)); }
-    bool built() const { return !rows_.empty(); }
-    // Scans from the last-built row back to the first; a code in no row (0 included) yields the
-    // '=' row. Returns nullptr before the table is built.
-    const OperatorEntry* lookup(OperatorCode code) const;
-    const std::vector<OperatorEntry>& rows() const { return rows_; }
-
-  private:
-    std::vector<OperatorEntry> rows_;
-};
-
 // Character classes.
 inline constexpr std::string_view HexDigits = "0123456789ABCDEF";
 inline constexpr std::string_view DefaultNumberChars =
@@ -115,11 +93,6 @@ inline constexpr std::string_view SexagesimalChars =
     "\xAD"
     "0123456789.hms\xB0";
 inline constexpr std::string_view ConstantChars = "\xB6\xA7";
-inline constexpr std::string_view KeyboardChars =
-    "1234567890ABCDEF+-"
-    "\xAD"
-    "/*x^%&|VWXITlLcst@\xE0\xE2\xE4paid()=\xB6\xA7"
-    "ehm., ";
 
 // The four mode texts; the mode is held only as one of these texts.
 inline constexpr std::string_view ModeNormal = "NORMAL";
@@ -160,7 +133,6 @@ struct EngineState {
     std::optional<Token> undoInner;
     std::optional<Token> undoOuter;
     std::string keyHistory;
-    OperatorTable operatorTable;
     UnitTable unitTable;
     double accumulator = 0;
     ErrorCode errorCode = ErrorCode::None;
@@ -168,20 +140,11 @@ struct EngineState {
 
     std::string numberChars = std::string(DefaultNumberChars);
     std::string validDigits = "0123456789";
+    // Filled from the operator rows (numbers/operators.h) at set-up.
     std::string operatorCodes;
     std::string nonFunctionCodes;
 
     bool isMode(std::string_view mode) const { return modeText == mode; }
 };
-
-// Fills the operator table and the two operator character classes; run once at set-up.
-void buildOperatorTable(EngineState& state);
-
-// Looks a code up in the state's operator table; the table must have been built.
-const OperatorEntry& lookup(const EngineState& state, OperatorCode code);
-
-// Builds the tables a new window needs (unit table, then operator table). The window's own
-// set-up ends with clear-all, which the front end runs after this.
-void setUpEngine(EngineState& state);
 
 }  // namespace abaquin

@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "numbers/formatting.h"
+#include "numbers/operators.h"
 #include "numbers/parsing.h"
 #include "ops/output.h"
 #include "tests/null_display.h"
@@ -38,19 +39,12 @@ NumberForm currentForm(const EngineState& state) {
 }
 
 // The 28 codes other than the sine, in the order the table was built.
-std::string codesWithoutSine(const EngineState& state) {
+std::string codesWithoutSine() {
     std::string codes;
-    for (const OperatorEntry& row : state.operatorTable.rows()) {
+    for (const OperatorEntry& row : operatorRows()) {
         if (row.code != 's') codes += row.code;
     }
     return codes;
-}
-
-bool isTableCode(const EngineState& state, OperatorCode code) {
-    for (const OperatorEntry& row : state.operatorTable.rows()) {
-        if (row.code == code) return true;
-    }
-    return false;
 }
 
 std::string_view numberCharsOf(std::string_view mode) {
@@ -93,15 +87,11 @@ void checkSettings(const EngineState& state, std::vector<std::string>& faults) {
     std::erase(withoutSine, 's');
     const auto sines = state.operatorCodes.size() - withoutSine.size();
     const std::size_t expectedSines = mode == ModeNormal || mode == ModeScience ? 1 : 0;
-    if (withoutSine != codesWithoutSine(state) || sines != expectedSines) {
+    if (withoutSine != codesWithoutSine() || sines != expectedSines) {
         faults.push_back("operatorCodes " + quoted(state.operatorCodes) + " in mode " +
                          quoted(mode));
     }
-    std::string nonFunctions;
-    for (const OperatorEntry& row : state.operatorTable.rows()) {
-        if (!row.function) nonFunctions += row.code;
-    }
-    if (state.nonFunctionCodes != nonFunctions) {
+    if (state.nonFunctionCodes != nonFunctionCodesOfRows()) {
         faults.push_back("nonFunctionCodes " + quoted(state.nonFunctionCodes) + " changed");
     }
     const char* angleRow = state.angleText == "DEG"   ? "deg"
@@ -119,11 +109,8 @@ void checkSettings(const EngineState& state, std::vector<std::string>& faults) {
     }
 }
 
-void checkToken(const EngineState& state, const Token& token, const std::string& name,
-                std::vector<std::string>& faults) {
-    const auto isCode = [&state](OperatorCode code) {
-        return code == 0 || isTableCode(state, code);
-    };
+void checkToken(const Token& token, const std::string& name, std::vector<std::string>& faults) {
+    const auto isCode = [](OperatorCode code) { return code == 0 || isOperatorCode(code); };
     if (!isCode(token.pendingOp) || !isCode(token.lastOp) || !isCode(token.previousOp)) {
         faults.push_back(name + " holds an operator code outside the table");
     }
@@ -135,24 +122,23 @@ void checkToken(const EngineState& state, const Token& token, const std::string&
 }
 
 void checkTokens(const EngineState& state, std::vector<std::string>& faults) {
-    checkToken(state, state.currentToken, "the current Token", faults);
+    checkToken(state.currentToken, "the current Token", faults);
     TokenList stack = state.parenStack;
     for (int level = 1; !stack.empty(); ++level) {
-        checkToken(state, stack.takeFromFront(), "the Token of open group " + integerText(level),
-                   faults);
+        checkToken(stack.takeFromFront(), "the Token of open group " + integerText(level), faults);
     }
     if (state.undoInner.has_value() != state.undoOuter.has_value()) {
         faults.push_back("only one of the two undo copies of ')' is kept");
     }
-    if (state.undoInner) checkToken(state, *state.undoInner, "the inner undo copy", faults);
-    if (state.undoOuter) checkToken(state, *state.undoOuter, "the outer undo copy", faults);
+    if (state.undoInner) checkToken(*state.undoInner, "the inner undo copy", faults);
+    if (state.undoOuter) checkToken(*state.undoOuter, "the outer undo copy", faults);
 }
 
 void checkKeyHistory(const EngineState& state, std::vector<std::string>& faults) {
     static const std::string numberKeys = std::string("0123456789ABCDEF.,e-hms") + DegreeSign;
     int depth = 0;
     for (const char key : state.keyHistory) {
-        const bool written = contains(numberKeys, key) || isTableCode(state, key) ||
+        const bool written = contains(numberKeys, key) || isOperatorCode(key) ||
                              contains("(){}", key) || key == PiCode || key == ECode;
         if (!written || key == SignKey) {
             faults.push_back("the key history holds " + quoted(std::string(1, key)));

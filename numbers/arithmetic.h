@@ -1,5 +1,6 @@
-// What each operator code computes from the current Token's operands, with the domain checks
-// that turn impossible computations into an error code. Displays nothing.
+// Applying an operator to the current Token's operands: the computation itself is the
+// operator's row (numbers/operators.h); here the operands are saved and the verdict stored.
+// Displays nothing.
 #pragma once
 
 #include "core/engine_state.h"
@@ -7,7 +8,8 @@
 namespace abaquin {
 
 // Applies `code` to currentToken.left and .right; writes accumulator, errorCode, the Token's
-// savedLeft, savedRight, lastOp and result (and secondaryResult for 'd').
+// savedLeft, savedRight, lastOp and result (and secondaryResult for 'd'). Code 0 copies the left
+// operand and keeps the pending verdict; a code in no row is InvalidOperator.
 void applyOperator(EngineState& state, OperatorCode code);
 
 // NegativeOperand for a NaN, Overflow for an infinity, None otherwise.

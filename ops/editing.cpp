@@ -1,20 +1,17 @@
 #include "ops/editing.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
 
 #include "core/messages.h"
-#include "numbers/formatting.h"
+#include "numbers/operators.h"
 #include "numbers/parsing.h"
+#include "ops/operand_text.h"
 #include "ops/operator_entry.h"
 #include "ops/output.h"
+#include "ops/record_scan.h"
 
 namespace abaquin {
 namespace {
-
-constexpr std::string_view FunctionCodes = "!@ILTVWXclst\xE0\xE2\xE4";
 
 void dropLast(std::string& text, std::size_t count) {
     text.erase(text.size() - std::min(count, text.size()));
@@ -34,77 +31,6 @@ std::size_t writtenStart(const std::string& text, std::size_t end, std::string_v
 // Removes what a key wrote at the end of the record (see writtenStart).
 void dropWritten(ExpressionRecord& record, std::string_view written) {
     record.erase(writtenStart(record.text(), record.size(), written));
-}
-
-// The last `ch` in [from, to) of `text`, -1 when there is none.
-int lastPositionBetween(const std::string& text, char ch, int from, int to) {
-    for (int at = to - 1; at >= from; --at) {
-        if (text[static_cast<std::size_t>(at)] == ch) return at;
-    }
-    return -1;
-}
-
-// The innermost '{' still open in `text`, complete groups behind it passed over. Only the text
-// from `floor` on is read: -1 when that brace lies below it.
-int innermostOpenBrace(const std::string& text, int floor) {
-    const int bottom = std::max(floor, 0);
-    int end = static_cast<int>(text.size());
-    for (;;) {
-        const int brace = lastPositionBetween(text, '{', bottom, end);
-        const int close = lastPositionBetween(text, '}', bottom, end);
-        if (close <= 0 || brace >= close) return brace;
-        end = std::max(brace, 0);
-    }
-}
-
-int lastPosition(const std::string& text, char ch) {
-    const std::size_t at = text.rfind(ch);
-    return at == std::string::npos ? -1 : static_cast<int>(at);
-}
-
-// The same sixteen significant digits with no point: in the sexagesimal mode a point separates
-// hours, minutes and seconds, so 0.5 seconds is written 5e-1 rather than read as 5 seconds.
-std::string textWithoutPoint(double value) {
-    std::array<char, 64> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                       std::chars_format::scientific, 15);
-    const std::string text(buffer.data(), written.ptr);  // "-d.ddddddddddddddde+XX"
-    const std::size_t point = text.find('.');
-    const std::size_t e = text.find('e');
-    if (point == std::string::npos || e == std::string::npos) return text;
-    std::string fraction = text.substr(point + 1, e - point - 1);
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    int exponent = 0;
-    const char* exponentStart = text.data() + e + 1;
-    if (*exponentStart == '+') ++exponentStart;
-    std::from_chars(exponentStart, text.data() + text.size(), exponent);
-    exponent -= static_cast<int>(fraction.size());
-    std::array<char, 16> exponentBuffer{};
-    const auto exponentWritten = std::to_chars(
-        exponentBuffer.data(), exponentBuffer.data() + exponentBuffer.size(), exponent);
-    return text.substr(0, point) + fraction + "e" +
-           std::string(exponentBuffer.data(), exponentWritten.ptr);
-}
-
-// The operand as the next operator will read it back: the value in the current base and mode.
-std::string operandText(const EngineState& state, double value) {
-    if (!std::isfinite(value)) return nonFiniteText(value);
-    if (state.base != 10) {
-        // A decimal text would be read as digits of the base; formatInBase's blank is dropped.
-        std::string text = formatInBase(value, state.base);
-        if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-        return text;
-    }
-    std::array<char, 64> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                       std::chars_format::general, 16);
-    std::string text(buffer.data(), written.ptr);
-    while (!text.empty() && text.back() == '.')
-        text.pop_back();
-    if (state.isMode(ModeSexagesimal) && text.find('.') != std::string::npos) {
-        return textWithoutPoint(value);
-    }
-    return text;
 }
 
 void undoDigit(EngineState& state) {
@@ -127,19 +53,21 @@ void undoConstant(EngineState& state, const std::string& constantText) {
     token.right = 0;
 }
 
-void undoFunction(EngineState& state, char code, const OperatorEntry& entry) {
+// Takes back what a prefix, function or postfix operator wrote around the running value.
+void undoWrapping(EngineState& state, const OperatorEntry& entry) {
     ExpressionRecord& record = state.expressionText;
-    record.dropLast(code == '@' || code == '!' ? 2 : 1);
+    // Behind the value stand the closing brace and, for a postfix operator, its caption.
+    record.dropLast(entry.postfix() ? entry.display.size() + 1 : 1);
     const std::string& text = record.text();
     const int ket = lastPosition(text, ']');
     const int start = ket < 0 ? -1 : ket + 2;
 
     // The opening brace of the group being undone; one at or before the start does not count.
-    const int brace = innermostOpenBrace(text, start + 1);
+    const int brace = innermostOpen(text, '{', '}', start + 1);
     if (start >= brace) return;
 
     const std::size_t braceAt = static_cast<std::size_t>(brace);
-    const std::size_t from = code == '@' ? braceAt : writtenStart(text, braceAt, entry.display);
+    const std::size_t from = entry.postfix() ? braceAt : writtenStart(text, braceAt, entry.display);
     if (from > 0 && text[from - 1] == MiddleDot) record.setChar(from - 1, '(');
     record.erase(from, braceAt + 1 - from);
 }
@@ -173,7 +101,7 @@ void backspace(EngineState& state) {
     Token& token = state.currentToken;
     const char key = state.keyHistory.back();
     state.keyHistory.pop_back();
-    const OperatorEntry& entry = lookup(state, key);
+    const OperatorEntry& entry = lookupOperator(key);
     const bool endsWithSign = !token.text.empty() && token.text.back() == '-';
     // In the sexagesimal mode 's' is the seconds letter of the operand, which, like 'h' and
     // 'm', backspace does not take apart.
@@ -191,11 +119,11 @@ void backspace(EngineState& state) {
         // same and its operands are gone from the saved pair, so, as after any '=', there is
         // nothing to undo: the key goes back and no text is removed.
         undone = false;
-    } else if (entry.code == key && entry.infix) {
+    } else if (entry.code == key && entry.infix()) {
         state.expressionText.dropLast(entry.display.size());
         restoreOperands(state);
-    } else if (contains(FunctionCodes, key) && !secondsLetter) {
-        undoFunction(state, key, entry);
+    } else if (entry.code == key && entry.wraps() && !secondsLetter) {
+        undoWrapping(state, entry);
         restoreOperands(state);
     } else if (key == '(') {
         undone = undoOpenParenthesis(state, 2);
@@ -226,15 +154,16 @@ void restoreOperands(EngineState& state) {
         token.text.clear();
         return;
     }
-    const OperatorEntry& entry = lookup(state, token.previousOp);
+    const OperatorEntry& entry = lookupOperator(token.previousOp);
     token.pendingOp = token.previousOp;
     token.lastOp = token.previousOp;
     showResult(state, token.result);
-    const double value = entry.infix && token.previousOp != 0 ? token.savedRight : token.savedLeft;
+    const double value =
+        entry.infix() && token.previousOp != 0 ? token.savedRight : token.savedLeft;
     token.previousOp = 0;
     token.left = token.savedLeft;
     token.right = token.savedRight;
-    token.text = operandText(state, value);
+    token.text = operandText(state, value, OperandDigits::Restored);
 }
 
 void clearEntry(EngineState& state, bool fieldHoldsText) {

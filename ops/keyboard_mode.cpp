@@ -1,16 +1,17 @@
 #include "ops/keyboard_mode.h"
 
 #include <algorithm>
-#include <bit>
-#include <cassert>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/codepage.h"
 #include "core/messages.h"
 #include "numbers/formatting.h"
+#include "numbers/operators.h"
 #include "ops/number_entry.h"
+#include "ops/open_marks.h"
 #include "ops/operator_entry.h"
 #include "ops/output.h"
 #include "ops/parentheses.h"
@@ -42,55 +43,6 @@ void completeKeypadKeys(EngineState& state) {
     if (!state.keyHistory.empty()) enterOperator(state, '=', true);
 }
 
-// One parenthesis level of the typed line while it is bracketed: its context and, for each group
-// mark still open on it, the precedence in force outside that mark.
-struct GroupLevel {
-    GroupContext ctx;
-    std::vector<int> outerPrecedences;
-};
-
-// The '{' marks put before earlier characters of a line being grouped, counted per character,
-// with a Fenwick tree over the characters weighted one plus their marks: the operand starts are
-// positions counted with every mark already in the line, and each maps back in O(log n).
-class OpenMarks {
-  public:
-    // Every index below `capacity` starts with no mark.
-    explicit OpenMarks(std::size_t capacity) : before_(capacity, 0), tree_(capacity + 1, 0) {
-        for (std::size_t node = 1; node < tree_.size(); ++node)
-            tree_[node] = static_cast<int>(lowBit(node));
-    }
-    void add(std::size_t index) {
-        assert(index < before_.size());
-        ++before_[index];
-        ++total_;
-        for (std::size_t node = index + 1; node < tree_.size(); node += lowBit(node))
-            ++tree_[node];
-    }
-    // The character a mark put in at `position` of the marked line goes before: the first one
-    // whose own position (its index plus the marks up to it) is `position` or more.
-    std::size_t indexAt(int position) const {
-        int remaining = position + 1;
-        std::size_t node = 0;
-        for (std::size_t step = std::bit_floor(tree_.size() - 1); step != 0; step >>= 1) {
-            if (node + step < tree_.size() && tree_[node + step] < remaining) {
-                node += step;
-                remaining -= tree_[node];
-            }
-        }
-        return node;
-    }
-    int count() const { return total_; }
-    int countAt(std::size_t index) const { return index < before_.size() ? before_[index] : 0; }
-    bool anyAt(std::size_t index) const { return countAt(index) != 0; }
-
-  private:
-    static std::size_t lowBit(std::size_t node) { return node & (~node + 1); }
-
-    std::vector<int> before_;  // the marks before each character
-    std::vector<int> tree_;
-    int total_ = 0;
-};
-
 // The calculation as it stood before a typed line was replayed.
 struct LineStart {
     Token token;
@@ -119,6 +71,16 @@ struct LineStart {
         showResult(state, state.currentToken.result);
     }
 };
+
+// What a typed line may hold besides the operators that can be typed: digits, the sign, the
+// constants, parentheses, the exponent letter, the sexagesimal letters, point, comma and blank.
+constexpr std::string_view TypedOperandChars =
+    "1234567890ABCDEF\xAD()\xB6\xA7"
+    "ehm., ";
+
+bool isKeyboardChar(char ch) {
+    return contains(TypedOperandChars, ch) || (isOperatorCode(ch) && lookupOperator(ch).typed);
+}
 
 bool isSexagesimal(const EngineState& state) {
     return state.isMode(ModeSexagesimal);
@@ -185,7 +147,7 @@ void onExpressionTyped(EngineState& state, const std::string& lastLine) {
     const char c = lastLine.back();
 
     std::optional<MessageId> refusal;
-    if (!contains(KeyboardChars, c)) {
+    if (!isKeyboardChar(c)) {
         refusal = MessageId::InvalidCharacter;
     } else if (!isSexagesimal(state) && (c == 'h' || c == 'm')) {
         refusal = MessageId::InvalidInMode;
@@ -237,7 +199,7 @@ bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
         return false;
     }
     const auto wraps = std::count_if(typedLine.begin(), typedLine.end(), [&state](char ch) {
-        return contains(state.operatorCodes, ch) && !lookup(state, ch).infix;
+        return contains(state.operatorCodes, ch) && lookupOperator(ch).wraps();
     });
     if (static_cast<std::size_t>(wraps) > MostWrappingOperators) {
         showStatus(state, message(MessageId::TooManyFunctions) +
@@ -251,7 +213,7 @@ bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
     // character that stopped it, to be read (once) with the rest of the line.
     const std::string line = groupByPrecedence(state, typedLine);
     const auto cannotEnter = [&state](char ch) {
-        return !contains(KeyboardChars, ch) || (!isSexagesimal(state) && (ch == 'h' || ch == 'm'));
+        return !isKeyboardChar(ch) || (!isSexagesimal(state) && (ch == 'h' || ch == 'm'));
     };
     // Only a line that will stop needs the calculation saved: the copy holds the whole record.
     const auto stopAt = std::find_if(line.begin(), line.end(), cannotEnter);
@@ -285,117 +247,173 @@ bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
     return true;
 }
 
-std::string groupByPrecedence(EngineState& state, const std::string& line) {
-    GroupLevel level;
-    GroupContext& ctx = level.ctx;  // stays bound to `level` when a saved level is restored
-    std::vector<GroupLevel> saved;
-    // Each mark goes where it belongs at once, except a '{' before an earlier operand: that one
-    // is only counted and put in at the end, so a long line is not moved once per mark.
-    // Every '}' answers a '{' or a function, one at most per character, so the output is never
-    // twice as long as the line.
-    std::string out;
-    out.reserve(2 * line.size());
-    OpenMarks marks(2 * line.size() + 2);
-    std::vector<std::size_t> openParentheses;  // the '(' in `out` not yet turned into '{'
-    const auto keep = [&out, &openParentheses](char ch) {
-        if (ch == '(') openParentheses.push_back(out.size());
-        out += ch;
-    };
+namespace {
 
-    // The last character, the closing '=', is never examined.
-    for (std::size_t next = 0; next + 1 < line.size(); ++next) {
-        const char ch = line[next];
+// The bracketing state of one parenthesis level of the typed line, and for each group mark
+// still open on it, the precedence in force outside that mark.
+struct GroupLevel {
+    int operandStart = 0;
+    int openBraces = 0;
+    bool inOperand = false;
+    int previousPrecedence = -1;
+    int currentPrecedence = -1;
+    std::vector<int> outerPrecedences;
+};
+
+// Brackets a typed line one character at a time. Each mark goes where it belongs at once,
+// except a '{' before an earlier operand: that one is only counted and put in at the end, so a
+// long line is not moved once per mark. Every '}' answers a '{' or a function, one at most per
+// character, so the output is never twice as long as the line.
+class PrecedenceGrouping {
+  public:
+    PrecedenceGrouping(EngineState& state, std::size_t lineLength)
+        : state_(state), marks_(2 * lineLength + 2) {
+        out_.reserve(2 * lineLength);
+    }
+
+    // Every character of the line but the last.
+    void read(char ch) {
         // Operand starts are positions in the line with every mark already in it.
-        const int i = static_cast<int>(out.size()) + marks.count();
+        const int position = static_cast<int>(out_.size()) + marks_.count();
         bool kept = false;
         // A typed constant (pi, e) is an operand too, so 1+pi x2 groups as 1+(pi x2).
-        if ((contains(state.numberChars, ch) || contains(ConstantChars, ch)) && !ctx.inOperand) {
-            ctx.inOperand = true;
-            ctx.operandStart = i;
+        if ((contains(state_.numberChars, ch) || contains(ConstantChars, ch)) &&
+            !level_.inOperand) {
+            level_.inOperand = true;
+            level_.operandStart = position;
         }
-        if (contains(state.operatorCodes, ch)) {
-            const OperatorEntry& entry = lookup(state, ch);
-            ctx.inOperand = false;
-            if (entry.infix) {
-                if (ctx.previousPrecedence == -1) {
-                    ctx.previousPrecedence = entry.precedence;
-                } else {
-                    ctx.currentPrecedence = entry.precedence;
-                }
-                if (ctx.currentPrecedence > ctx.previousPrecedence) {
-                    marks.add(marks.indexAt(ctx.operandStart));
-                    ++ctx.openBraces;
-                    level.outerPrecedences.push_back(ctx.previousPrecedence);
-                }
-                // A weaker operator ends every group it may not enter, and only those: closing a
-                // single one would read 1-2x3^4-5 as 1-(2x(3^4)-5), and closing on any drop
-                // would read 1+2^3x4 as 1+(2^3)x4.
-                while (ctx.currentPrecedence != -1 && !level.outerPrecedences.empty() &&
-                       ctx.currentPrecedence <= level.outerPrecedences.back()) {
-                    out += '}';
-                    --ctx.openBraces;
-                    level.outerPrecedences.pop_back();
-                }
-                if (ctx.currentPrecedence != -1) {
-                    ctx.previousPrecedence = ctx.currentPrecedence;
-                    ctx.currentPrecedence = -1;
-                }
-            } else if (!out.empty() && !marks.anyAt(out.size()) && out.back() == ')') {
-                // A function typed after a closed group moves inside it. Only a '(' before the
-                // group may be marked: a later one has yet to be read as a parenthesis.
-                out.back() = ch;
-                out += '}';
-                kept = true;
-                if (!openParentheses.empty()) {
-                    out[openParentheses.back()] = '{';
-                    openParentheses.pop_back();
-                }
-            } else {
-                // The operand and its function become one group.
-                keep(ch);
-                out += '}';
-                kept = true;
-                marks.add(marks.indexAt(ctx.operandStart));
-            }
-        }
-        if (ch == '(') {
-            // The group is the operand of this level: an operator of higher precedence after it
-            // brackets from here, not from an earlier operand (2+(1+2)x3 is 2+((1+2)x3)).
-            if (!ctx.inOperand) ctx.operandStart = i;
-            ctx.inOperand = false;
-            saved.push_back(level);
-            level = GroupLevel{};
-        }
-        if (ch == ')') {
-            if (saved.empty()) {
-                showStatus(state, message(MessageId::MissingOpenParenthesis));
-            } else {
-                out.append(static_cast<std::size_t>(ctx.openBraces), '}');
-                level = saved.back();
-                saved.pop_back();
-            }
-        }
+        if (contains(state_.operatorCodes, ch)) kept = readOperator(lookupOperator(ch), ch);
+        if (ch == '(') openLevel(position);
+        if (ch == ')') closeLevel();
         if (!kept) keep(ch);
     }
-    if (!line.empty()) keep(line.back());
-    if (ctx.openBraces != 0) {
-        const std::size_t count = static_cast<std::size_t>(ctx.openBraces);
-        if (!out.empty() && out.back() == '=') {
-            out.insert(out.size() - 1, count, '}');
+
+    // The last character, the closing '=', is kept without being examined; the groups still
+    // open close before it.
+    void finish(const std::string& line) {
+        if (!line.empty()) keep(line.back());
+        if (level_.openBraces == 0) return;
+        const std::size_t count = static_cast<std::size_t>(level_.openBraces);
+        if (!out_.empty() && out_.back() == '=') {
+            out_.insert(out_.size() - 1, count, '}');
         } else {
-            out.append(count, '}');
+            out_.append(count, '}');
         }
     }
 
-    std::string grouped;
-    grouped.reserve(out.size() + static_cast<std::size_t>(marks.count()));
-    for (std::size_t at = 0; at <= out.size(); ++at) {
-        grouped.append(static_cast<std::size_t>(marks.countAt(at)), '(');
-        if (at == out.size()) break;
-        const char ch = out[at];
-        grouped += ch == '{' ? '(' : ch == '}' ? ')' : ch;
+    // The line with the counted marks put in and every mark written as a parenthesis.
+    std::string grouped() const {
+        std::string text;
+        text.reserve(out_.size() + static_cast<std::size_t>(marks_.count()));
+        for (std::size_t at = 0; at <= out_.size(); ++at) {
+            text.append(static_cast<std::size_t>(marks_.countAt(at)), '(');
+            if (at == out_.size()) break;
+            const char ch = out_[at];
+            text += ch == '{' ? '(' : ch == '}' ? ')' : ch;
+        }
+        return text;
     }
-    return grouped;
+
+  private:
+    // True when the operator has been written already.
+    bool readOperator(const OperatorEntry& entry, char ch) {
+        level_.inOperand = false;
+        if (entry.infix()) {
+            readInfix(entry);
+            return false;
+        }
+        if (!out_.empty() && !marks_.anyAt(out_.size()) && out_.back() == ')') {
+            moveIntoClosedGroup(ch);
+        } else {
+            // The operand and its function become one group.
+            keep(ch);
+            out_ += '}';
+            marks_.add(marks_.indexAt(level_.operandStart));
+        }
+        return true;
+    }
+
+    void readInfix(const OperatorEntry& entry) {
+        if (level_.previousPrecedence == -1) {
+            level_.previousPrecedence = entry.precedence;
+        } else {
+            level_.currentPrecedence = entry.precedence;
+        }
+        if (level_.currentPrecedence > level_.previousPrecedence) {
+            marks_.add(marks_.indexAt(level_.operandStart));
+            ++level_.openBraces;
+            level_.outerPrecedences.push_back(level_.previousPrecedence);
+        }
+        closeWeakerGroups();
+        if (level_.currentPrecedence != -1) {
+            level_.previousPrecedence = level_.currentPrecedence;
+            level_.currentPrecedence = -1;
+        }
+    }
+
+    // A weaker operator ends every group it may not enter, and only those: closing a single one
+    // would read 1-2x3^4-5 as 1-(2x(3^4)-5), and closing on any drop would read 1+2^3x4 as
+    // 1+(2^3)x4.
+    void closeWeakerGroups() {
+        while (level_.currentPrecedence != -1 && !level_.outerPrecedences.empty() &&
+               level_.currentPrecedence <= level_.outerPrecedences.back()) {
+            out_ += '}';
+            --level_.openBraces;
+            level_.outerPrecedences.pop_back();
+        }
+    }
+
+    // A function typed after a closed group moves inside it. Only a '(' before the group may be
+    // marked: a later one has yet to be read as a parenthesis.
+    void moveIntoClosedGroup(char ch) {
+        out_.back() = ch;
+        out_ += '}';
+        if (!openParentheses_.empty()) {
+            out_[openParentheses_.back()] = '{';
+            openParentheses_.pop_back();
+        }
+    }
+
+    void openLevel(int position) {
+        // The group is the operand of this level: an operator of higher precedence after it
+        // brackets from here, not from an earlier operand (2+(1+2)x3 is 2+((1+2)x3)).
+        if (!level_.inOperand) level_.operandStart = position;
+        level_.inOperand = false;
+        saved_.push_back(std::move(level_));
+        level_ = GroupLevel{};
+    }
+
+    void closeLevel() {
+        if (saved_.empty()) {
+            showStatus(state_, message(MessageId::MissingOpenParenthesis));
+            return;
+        }
+        out_.append(static_cast<std::size_t>(level_.openBraces), '}');
+        level_ = std::move(saved_.back());
+        saved_.pop_back();
+    }
+
+    void keep(char ch) {
+        if (ch == '(') openParentheses_.push_back(out_.size());
+        out_ += ch;
+    }
+
+    EngineState& state_;
+    GroupLevel level_;
+    std::vector<GroupLevel> saved_;
+    std::string out_;
+    OpenMarks marks_;
+    std::vector<std::size_t> openParentheses_;  // the '(' in `out_` not yet turned into '{'
+};
+
+}  // namespace
+
+std::string groupByPrecedence(EngineState& state, const std::string& line) {
+    PrecedenceGrouping grouping(state, line.size());
+    for (std::size_t next = 0; next + 1 < line.size(); ++next)
+        grouping.read(line[next]);
+    grouping.finish(line);
+    return grouping.grouped();
 }
 
 }  // namespace abaquin

@@ -38,14 +38,8 @@ inline constexpr std::size_t MostWrappingOperators = 1000;
 // LongestEvaluatedLine or with more than MostWrappingOperators functions.
 bool evaluateTypedLine(EngineState& state, const std::string& line);
 
-// The bracketing state of one parenthesis level of the typed line.
-struct GroupContext {
-    int operandStart = 0;
-    int openBraces = 0;
-    bool inOperand = false;
-    int previousPrecedence = -1;
-    int currentPrecedence = -1;
-};
+// Brackets a typed line ending in '=' by operator precedence, so that its left-to-right replay
+// computes what the line means: 1+2x3= becomes 1+(2x3)=.
 std::string groupByPrecedence(EngineState& state, const std::string& line);
 
 }  // namespace abaquin

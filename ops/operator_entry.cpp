@@ -6,26 +6,14 @@
 #include "core/messages.h"
 #include "numbers/arithmetic.h"
 #include "numbers/formatting.h"
+#include "numbers/operators.h"
 #include "numbers/parsing.h"
 #include "ops/output.h"
+#include "ops/record_scan.h"
 
 namespace abaquin {
 
 namespace {
-
-// A position found by rfind as an int, -1 when the character is absent.
-int lastPosition(const std::string& text, char ch) {
-    const std::size_t found = text.rfind(ch);
-    return found == std::string::npos ? -1 : static_cast<int>(found);
-}
-
-// The last `ch` in [from, to) of `text` as an int, -1 when there is none.
-int lastPositionBetween(const std::string& text, char ch, int from, int to) {
-    for (int at = to - 1; at >= from; --at) {
-        if (text[static_cast<std::size_t>(at)] == ch) return at;
-    }
-    return -1;
-}
 
 int length(const std::string& text) {
     return static_cast<int>(text.size());
@@ -43,7 +31,7 @@ void finishEquals(EngineState& state, bool show) {
     if (!token.text.empty()) {
         token.right = parseNumber(state, token.text, state.base);
         applyOperator(state, token.pendingOp);
-    } else if (!lookup(state, token.pendingOp).infix) {
+    } else if (!lookupOperator(token.pendingOp).infix()) {
         // An infix operator without its right operand (5 + =) is left unapplied.
         applyOperator(state, token.pendingOp);
     }
@@ -101,16 +89,46 @@ void applyPendingOperator(EngineState& state) {
     state.expressionMark = length(state.expressionText.text());
 }
 
+// The operand is a carried result: the calculation it ended is closed with "] " and the result
+// is written again inside the braces.
+void wrapCarriedResult(ExpressionRecord& record, const OperatorEntry& entry, int start) {
+    const std::string& text = record.text();
+    const int equals = lastPosition(text, '=');
+    std::string operand = text.substr(static_cast<std::size_t>(equals + 1));
+    removeAll(operand, '>');
+    record.erase(static_cast<std::size_t>(start));
+    record += "] ";
+    if (!entry.postfix()) record += entry.display;
+    record += '{';
+    record += operand;
+    record += '}';
+    if (entry.postfix()) record += entry.display;
+}
+
+// The operand stays where it is: only the few bytes around it are written.
+void wrapInPlace(ExpressionRecord& record, const OperatorEntry& entry, int start) {
+    // "] " at the very end of a text that lost its blank would put the start past the end.
+    const std::size_t cut = std::min(static_cast<std::size_t>(start), record.size());
+    if (entry.postfix()) {
+        record.insert(cut, '{');
+        record += '}';
+        record += entry.display;
+    } else {
+        record.insert(cut, std::string(entry.display) + '{');
+        record += '}';
+    }
+}
+
 }  // namespace
 
 void enterOperator(EngineState& state, OperatorCode code, bool show) {
-    const OperatorEntry& entry = lookup(state, code);
+    const OperatorEntry& entry = lookupOperator(code);
     if (code == '=') {
         state.keyHistory += code;
         finishEquals(state, show);
         return;
     }
-    if (entry.function && !state.isMode(ModeScience)) {
+    if (entry.function() && !state.isMode(ModeScience)) {
         state.errorCode = ErrorCode::ScienceOnly;
         reportError(state, MessageId::ScienceOnly, code);
         return;
@@ -140,7 +158,7 @@ void appendOperatorText(EngineState& state, const OperatorEntry& entry, Expressi
                         bool moveMark) {
     const std::string& text = record.text();
     const int before = length(text);
-    if (entry.infix) {
+    if (entry.infix()) {
         record += entry.display;
         return;
     }
@@ -150,74 +168,20 @@ void appendOperatorText(EngineState& state, const OperatorEntry& entry, Expressi
     const OperandFloor floor = operandFloor(text);
     const int open = innermostOpenParenthesis(text, floor.start);
     const int start = std::max(floor.start, open + 1);
-
-    const bool postfix = entry.code == '@' || entry.code == '!';
     if (start == floor.resultMark) {
-        // The operand is a carried result: the calculation it ended is closed with "] " and the
-        // result is written again inside the braces.
-        const int equals = lastPosition(text, '=');
-        std::string operand = text.substr(static_cast<std::size_t>(equals + 1));
-        removeAll(operand, '>');
-        record.erase(static_cast<std::size_t>(start));
-        record += "] ";
-        if (!postfix) record += entry.display;
-        record += '{';
-        record += operand;
-        record += '}';
-        if (postfix) record += entry.display;
+        wrapCarriedResult(record, entry, start);
     } else {
-        // "] " at the very end of a text that lost its blank would put the start past the end.
-        const std::size_t cut = std::min(static_cast<std::size_t>(start), text.size());
-        // The operand stays where it is: only the few bytes around it are written.
-        if (postfix) {
-            record.insert(cut, '{');
-            record += '}';
-            record += entry.display;
-        } else {
-            record.insert(cut, entry.display + "{");
-            record += '}';
-        }
+        wrapInPlace(record, entry, start);
     }
 
     if (moveMark && state.expressionMark == before) {
-        state.expressionMark = postfix ? before + 1 : before + 1 + length(entry.display);
+        const int written = entry.postfix() ? 0 : static_cast<int>(entry.display.size());
+        state.expressionMark = before + 1 + written;
     }
 }
 
 void appendOperatorText(EngineState& state, const OperatorEntry& entry) {
     appendOperatorText(state, entry, state.expressionText, true);
-}
-
-OperandFloor operandFloor(const std::string& text) {
-    OperandFloor floor;
-    // Going back from the end, a character at `at` can raise the floor to at + 2 at most, so the
-    // scan ends as soon as the floor is there: only the current calculation is read.
-    for (int at = length(text) - 1; at >= 0 && floor.start < at + 2; --at) {
-        const char ch = text[static_cast<std::size_t>(at)];
-        if (ch == '\n') {
-            floor.start = std::max(floor.start, at + 1);
-        } else if (ch == ']') {
-            floor.start = std::max(floor.start, at + 2);
-        } else if (ch == '>' && floor.resultMark < 0) {
-            floor.resultMark = at;
-            floor.start = std::max(floor.start, at);
-        }
-    }
-    return floor;
-}
-
-int innermostOpenParenthesis(const std::string& text, int floor) {
-    // Closed groups at the end are passed over, so a parenthesis that has already been matched
-    // never counts; `end` moves down past each of them.
-    const int bottom = std::max(floor, 0);
-    int end = length(text);
-    for (;;) {
-        const int close = lastPositionBetween(text, ')', bottom, end);
-        const int open = lastPositionBetween(text, '(', bottom, end);
-        if (close <= 0 || open >= close) break;
-        end = std::max(open, 0);
-    }
-    return lastPositionBetween(text, '(', bottom, end);
 }
 
 void startNewCalculation(EngineState& state) {

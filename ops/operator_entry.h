@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "numbers/operators.h"
 
 namespace abaquin {
 
@@ -18,19 +19,6 @@ void appendOperatorText(EngineState& state, const OperatorEntry& entry, Expressi
 
 // Convenience for the usual case: appendOperatorText on expressionText, moving the mark.
 void appendOperatorText(EngineState& state, const OperatorEntry& entry);
-
-// Where the running value of `text` can start at the earliest: the greatest of the start of the
-// last line, two past the last ']' and the last '>' (whose position is kept when the scan met
-// it). Only the end of the text is read, back to that place.
-struct OperandFloor {
-    int start = 0;
-    int resultMark = -1;
-};
-OperandFloor operandFloor(const std::string& text);
-
-// The position of the innermost '(' still open in `text`, -1 when none: closed groups at the
-// end do not count. Only the text from `floor` on is read; -1 too when that '(' lies below it.
-int innermostOpenParenthesis(const std::string& text, int floor = 0);
 
 // Abandons the calculation and starts a new one on the same expression line.
 void startNewCalculation(EngineState& state);

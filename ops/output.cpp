@@ -54,7 +54,7 @@ std::string scienceOnlyText(EngineState& state, char key) {
     if (key == ECode || key == 'e') return "e" + refusal;
     ExpressionRecord form;
     form += " ";
-    appendOperatorText(state, lookup(state, key), form, false);
+    appendOperatorText(state, lookupOperator(key), form, false);
     return std::string(1, key) + " = " + form.text() + refusal;
 }
 

@@ -1,78 +1,18 @@
 #include "ops/parentheses.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "core/messages.h"
 #include "numbers/arithmetic.h"
-#include "numbers/formatting.h"
 #include "numbers/parsing.h"
+#include "ops/operand_text.h"
 #include "ops/operator_entry.h"
 #include "ops/output.h"
+#include "ops/record_scan.h"
 
 namespace abaquin {
 
 namespace {
-
-// A finite value rounded to 12 significant digits: the digits without trailing zeros and the
-// decimal exponent of the first one.
-struct SignificantDigits {
-    bool negative = false;
-    std::string digits;
-    int exponent = 0;
-};
-
-SignificantDigits significantDigits(double value) {
-    const DecimalDigits rounded = decimalDigits(std::fabs(value), 12);
-    SignificantDigits result{std::signbit(value), rounded.digits, rounded.exponent};
-    while (result.digits.size() > 1 && result.digits.back() == '0')
-        result.digits.pop_back();
-    return result;
-}
-
-// Twelve significant digits, positional from 0.1 to below 10^12, exponent notation elsewhere;
-// the point always stays, as the scientific display writes it.
-std::string decimalText(double value) {
-    const SignificantDigits parts = significantDigits(value);
-    const std::string sign = parts.negative ? "-" : "";
-    const double magnitude = std::fabs(value);
-    if (magnitude == 0 || (magnitude >= 0.1 && magnitude < 1e12)) {
-        if (parts.exponent < 0) {
-            return sign + "0." + std::string(static_cast<std::size_t>(-parts.exponent - 1), '0') +
-                   parts.digits;
-        }
-        const std::size_t integerLength = static_cast<std::size_t>(parts.exponent) + 1;
-        std::string digits = parts.digits;
-        if (digits.size() < integerLength) digits.append(integerLength - digits.size(), '0');
-        return sign + digits.substr(0, integerLength) + "." + digits.substr(integerLength);
-    }
-    std::string exponent = integerText(std::abs(parts.exponent));
-    if (exponent.size() < 3) exponent.insert(0, 3 - exponent.size(), '0');
-    return sign + parts.digits.substr(0, 1) + "." + parts.digits.substr(1) + "e" +
-           (parts.exponent < 0 ? "-" : "+") + exponent;
-}
-
-// In the sexagesimal mode a point separates hours, minutes and seconds, so the value is written
-// without one: whole numbers as plain digits, others as integer digits with an exponent.
-std::string sexagesimalText(double value) {
-    const SignificantDigits parts = significantDigits(value);
-    const std::string sign = parts.negative ? "-" : "";
-    const int fractionDigits = static_cast<int>(parts.digits.size()) - 1 - parts.exponent;
-    if (fractionDigits <= 0 && parts.exponent < 12) {
-        return sign + parts.digits + std::string(static_cast<std::size_t>(-fractionDigits), '0');
-    }
-    return sign + parts.digits + "e" + integerText(-fractionDigits);
-}
-
-// The group's value as the operand text of the outer level; the next operator reads it back with
-// parseNumber, so the text has to read as this value in the current base and mode.
-std::string groupValueText(const EngineState& state, double value) {
-    if (!std::isfinite(value)) return nonFiniteText(value);
-    if (state.isMode(ModeSexagesimal)) return sexagesimalText(value);
-    if (state.base != 10) return formatInBase(value, state.base);
-    return decimalText(value);
-}
 
 // The '(' of the key history that the ')' at its end closes: the groups closed inside it are
 // passed over. npos when there is none.
@@ -176,7 +116,7 @@ void closeParenthesis(EngineState& state) {
     } else {
         outer.right = inner.result;
     }
-    outer.text = groupValueText(state, inner.result);
+    outer.text = operandText(state, inner.result, OperandDigits::Group);
     state.currentToken = std::move(outer);
 
     writeClosingParenthesis(state);

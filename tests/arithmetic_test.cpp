@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/unit_table.h"
+#include "numbers/operators.h"
+#include "ops/mode_selector.h"
 #include "tests/null_display.h"
 
 namespace abaquin {
@@ -206,7 +208,7 @@ const AngleCase AngleCases[] = {
 };
 
 TEST_F(ArithmeticTest, TrigonometryGoesThroughTheDisplayedAngle) {
-    state.modeText = std::string(ModeScience);
+    selectMode(state, std::string(ModeScience));
     for (const AngleCase& c : AngleCases) {
         SCOPED_TRACE(c.name);
         state.angleUnit = &findUnit(state, c.unit);
@@ -218,7 +220,7 @@ TEST_F(ArithmeticTest, TrigonometryGoesThroughTheDisplayedAngle) {
 }
 
 TEST_F(ArithmeticTest, TangentOfNinetyDegreesIsLargeButFinite) {
-    state.modeText = std::string(ModeScience);
+    selectMode(state, std::string(ModeScience));
     apply('t', 90);
     EXPECT_GT(state.accumulator, 1e6);
     EXPECT_TRUE(std::isfinite(state.accumulator));
@@ -229,7 +231,7 @@ TEST_F(ArithmeticTest, AnglesFollowTheDisplayRounding) {
     // In NORMAL mode with two decimals 0.004 degrees is shown, and so taken, as 0.00.
     apply('s', 0.004);
     EXPECT_EQ(0, state.accumulator);
-    state.modeText = std::string(ModeScience);
+    selectMode(state, std::string(ModeScience));
     apply('s', 0.004);
     EXPECT_GT(state.accumulator, 0);
 }

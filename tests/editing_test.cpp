@@ -1,9 +1,12 @@
-// Backspace over keys that only a typed line can enter, set up directly in the state.
+// Backspace over keys that only a typed line can enter.
 #include <gtest/gtest.h>
 
 #include "core/engine_state.h"
 #include "null_display.h"
+#include "numbers/operators.h"
 #include "ops/editing.h"
+#include "ops/keyboard_mode.h"
+#include "ops/mode_selector.h"
 
 namespace abaquin {
 namespace {
@@ -12,7 +15,7 @@ TEST(EditingTest, KeysThatCannotBeUndoneArePutBack) {
     const struct {
         const char* name;
         std::string_view mode;
-        const char* keyHistory;
+        const char* typed;  // the keys, and so the key history
         const char* text;
         const char* expression;
     } cases[] = {
@@ -25,15 +28,16 @@ TEST(EditingTest, KeysThatCannotBeUndoneArePutBack) {
         NullDisplay display;
         EngineState state(display);
         setUpEngine(state);
-        state.modeText = c.mode;
-        state.keyHistory = c.keyHistory;
-        state.currentToken.text = c.text;
-        state.expressionText.assign(c.expression);
+        selectMode(state, std::string(c.mode));
+        ASSERT_TRUE(evaluateTypedLine(state, c.typed));
+        ASSERT_EQ(state.keyHistory, c.typed);
+        ASSERT_EQ(state.currentToken.text, c.text);
+        ASSERT_EQ(state.expressionText.text(), c.expression);
 
         backspace(state);
         backspace(state);
 
-        EXPECT_EQ(state.keyHistory, c.keyHistory);
+        EXPECT_EQ(state.keyHistory, c.typed);
         EXPECT_EQ(state.currentToken.text, c.text);
         EXPECT_EQ(state.expressionText.text(), c.expression);
     }

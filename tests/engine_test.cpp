@@ -1,6 +1,9 @@
 // The engine's entry operations and output, where a direct look at the state shows more than an
 // event script can: the operator table, the output operations with a secondary result, modes and
 // bases the keypad cannot reach yet, and the guards against positions beyond the text.
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,11 +11,15 @@
 #include "core/codepage.h"
 #include "core/engine_state.h"
 #include "core/messages.h"
+#include "numbers/operators.h"
 #include "numbers/parsing.h"
+#include "ops/mode_selector.h"
 #include "ops/number_entry.h"
 #include "ops/operator_entry.h"
 #include "ops/output.h"
 #include "ops/parentheses.h"
+#include "ops/rate_selector.h"
+#include "ops/selectors.h"
 #include "tests/null_display.h"
 
 namespace abaquin {
@@ -57,17 +64,119 @@ class EngineTest : public ::testing::Test {
 
 TEST_F(EngineTest, LookupOfAnUnknownCodeGivesTheEqualsRow) {
     for (const OperatorCode code : {'\0', 'q'}) {
-        const OperatorEntry& entry = lookup(state, code);
+        const OperatorEntry& entry = lookupOperator(code);
         EXPECT_EQ('=', entry.code) << int{code};
         EXPECT_EQ(" = ", entry.display);
-        EXPECT_TRUE(entry.infix);
+        EXPECT_TRUE(entry.infix());
+        EXPECT_FALSE(isOperatorCode(code));
     }
 }
 
-TEST_F(EngineTest, OperatorClassesHoldTheCodesInRowOrder) {
-    EXPECT_EQ(cp1252("=+-/*x^%&|TVWXcstàâälLI@paid!"), state.operatorCodes);
-    EXPECT_EQ(29u, state.operatorCodes.size());
-    EXPECT_EQ("=+-/*x^%&|TVWI@paid!", state.nonFunctionCodes);
+// One operator row at work through the keypad: the keys of a calculation and what it ends in,
+// the exact result or the status message of its error.
+struct KeyCase {
+    const char* name;
+    OperatorCode row;  // the row the case puts to work
+    std::string_view mode;
+    const char* keys;
+    double result;
+    std::optional<MessageId> error = std::nullopt;
+};
+
+const KeyCase KeyCases[] = {
+    {"equals finishes a sum", '=', ModeNormal, "2+3=", 5},
+    {"sum", '+', ModeNormal, "2+3=", 5},
+    {"difference", '-', ModeNormal, "5-7=", -2},
+    {"quotient", '/', ModeNormal, "7/2=", 3.5},
+    {"division by zero", '/', ModeNormal, "1/0=", 0, MessageId::DivisionByZero},
+    {"typed star multiplies", '*', ModeNormal, "3*4=", 12},
+    {"product", 'x', ModeNormal, "3x4=", 12},
+    {"power", '^', ModeNormal, "2^10=", 1024},
+    {"percent of", '%', ModeNormal, "200%15=", 30},
+    {"less percent", '&', ModeNormal, "200&15=", 170},
+    // 15 x 0.01 + 1 rounds to 1.1499999999999999, so the product lands one step below 230.
+    {"plus percent", '|', ModeNormal, "200|15=", 229.99999999999997},
+    {"plus tax at the starting rate", 'T', ModeNormal, "100T=", 108.25},
+    {"square root", 'V', ModeNormal, "9V=", 3},
+    {"square root of zero refused", 'V', ModeNormal, "0V=", 0, MessageId::SqrtOfNegative},
+    {"cube root", 'W', ModeNormal, "27W=", 3},
+    {"exp", 'X', ModeScience, "1X=", 2.718281828459045},
+    {"exp overflows", 'X', ModeScience, "710X=", 0, MessageId::Overflow},
+    {"cos of a right angle", 'c', ModeScience, "90c=", 2.2679489670180013e-07},
+    {"sin of 30 degrees", 's', ModeScience, "30s=", 0.49999993452995123},
+    {"tan of 0", 't', ModeScience, "0t=", 0},
+    {"acs of 0", ArcCosCode, ModeScience, "0\xE0=", 90.0000129943923},
+    {"asn of one half", ArcSinCode, ModeScience, "0.5\xE2=", 30.0000043314641},
+    {"asn of 2 refused", ArcSinCode, ModeScience, "2\xE2=", 0, MessageId::SinCosRange},
+    {"atn of 1", ArcTanCode, ModeScience, "1\xE4=", 45.0000064971961},
+    {"ln of 1", 'l', ModeScience, "1l=", 0},
+    {"ln of a negative result", 'l', ModeScience, "0-1=l=", 0, MessageId::LogOfNegative},
+    {"log of 1000", 'L', ModeScience, "1000L=", 3},
+    {"reciprocal", 'I', ModeNormal, "4I=", 0.25},
+    {"reciprocal of zero", 'I', ModeNormal, "0I=", 0, MessageId::DivisionByZero},
+    {"square", '@', ModeNormal, "3@=", 9},
+    {"payment over zero periods", 'p', ModeFinance, "1000p0=", 0},
+    {"annuity", 'a', ModeFinance, "100a10=", 1465.96838005588},
+    {"investment", 'i', ModeFinance, "100i10=", 220.94239135461012},
+    {"integer division", 'd', ModeNormal, "17d5=", 3},
+    {"factorial", '!', ModeNormal, "5!=", 120},
+    {"factorial beyond 23 is a notice", '!', ModeNormal, "24!=", 0, MessageId::PrecisionNotice},
+};
+
+TEST_F(EngineTest, EveryOperatorComputesThroughItsKey) {
+    for (const KeyCase& c : KeyCases) {
+        SCOPED_TRACE(c.name);
+        selectMode(state, std::string(c.mode));
+        startNewCalculation(state);
+        display.status.clear();
+        press(c.keys);
+        if (c.error) {
+            EXPECT_EQ(message(*c.error), display.status);
+        } else {
+            EXPECT_EQ(c.result, state.currentToken.result);
+            EXPECT_EQ(message(MessageId::ButtonsMode), display.status);
+        }
+    }
+}
+
+// A new operator row needs a case above that puts it to work.
+TEST_F(EngineTest, EveryOperatorRowHasAKeyCase) {
+    for (const OperatorEntry& row : operatorRows()) {
+        const bool covered = std::any_of(std::begin(KeyCases), std::end(KeyCases),
+                                         [&row](const KeyCase& c) { return c.row == row.code; });
+        EXPECT_TRUE(covered) << "no case for " << cp1252ToUtf8(std::string(1, row.code));
+    }
+}
+
+TEST_F(EngineTest, FunctionsAreRefusedOutsideScience) {
+    for (const OperatorEntry& row : operatorRows()) {
+        if (!row.function()) continue;
+        SCOPED_TRACE(cp1252ToUtf8(std::string(1, row.code)));
+        selectMode(state, std::string(ModeNormal));
+        startNewCalculation(state);
+        press(std::string("1") + row.code);
+        EXPECT_EQ(ErrorCode::None, state.errorCode);
+        EXPECT_TRUE(display.status.ends_with(message(MessageId::ScienceOnly)));
+        EXPECT_EQ(0, state.currentToken.pendingOp);
+        EXPECT_EQ("1", state.currentToken.text);
+    }
+}
+
+TEST_F(EngineTest, IntegerDivisionShowsTheRemainderBesideTheQuotient) {
+    press("17d5=");
+    EXPECT_EQ("3.00; 2.00", display.result);
+}
+
+TEST_F(EngineTest, TaxAndFinancialOperatorsFollowTheRate) {
+    // 50 x 0.01 rounds to exactly one half, so the tax adds exactly half.
+    selectRate(state, "50");
+    press("100T=");
+    EXPECT_EQ(150, state.currentToken.result);
+    selectRate(state, "12");
+    selectMode(state, std::string(ModeFinance));
+    startNewCalculation(state);
+    press("1000p12=");
+    EXPECT_EQ(88.84878867834166, state.currentToken.result);
 }
 
 TEST_F(EngineTest, ResultShowsTheSecondaryResultUntilANewCalculation) {
@@ -147,8 +256,7 @@ TEST_F(EngineTest, ScienceOnlyRefusalWritesTheKeyInItsDisplayForm) {
 }
 
 TEST_F(EngineTest, ScienceModeTakesTheExponentAndItsSign) {
-    state.modeText = ModeScience;
-    state.numberChars = ScienceNumberChars;
+    selectMode(state, std::string(ModeScience));
     press("1");
     pressExponentKey(state);
     enterDigit(state, SignKey, true);
@@ -163,8 +271,7 @@ TEST_F(EngineTest, ScienceModeTakesTheExponentAndItsSign) {
 }
 
 TEST_F(EngineTest, ScienceModeTakesTheConstantEAndFunctions) {
-    state.modeText = ModeScience;
-    state.numberChars = ScienceNumberChars;
+    selectMode(state, std::string(ModeScience));
     pressEConstantKey(state);
     EXPECT_EQ("e", state.currentToken.text);
     EXPECT_EQ(std::string(1, ECode), state.keyHistory);
@@ -228,9 +335,7 @@ TEST_F(EngineTest, GroupValueTextHasTwelveSignificantDigits) {
 }
 
 TEST_F(EngineTest, GroupValueReadsBackInBase16) {
-    state.base = 16;
-    state.baseText = "16";
-    state.validDigits = HexDigits;
+    applyBase(state, "16");
     press("(FF)");
     EXPECT_EQ(255, parseNumber(state, state.currentToken.text, 16));
     press("+1=");
@@ -240,8 +345,7 @@ TEST_F(EngineTest, GroupValueReadsBackInBase16) {
 // A point separates the fields of a sexagesimal operand on the keypad, so the group's value must
 // come back without one: 3 seconds stay 3 seconds, not 3 minutes.
 TEST_F(EngineTest, GroupValueReadsBackInTheSexagesimalMode) {
-    state.modeText = ModeSexagesimal;
-    state.numberChars = SexagesimalChars;
+    selectMode(state, std::string(ModeSexagesimal));
     press("(3)");
     EXPECT_EQ("3", state.currentToken.text);
     press("+1=");
@@ -258,7 +362,7 @@ TEST_F(EngineTest, PositionsBeyondTheTextAreClamped) {
     // A "] " that lost its blank puts the operand start past the end of the text.
     ExpressionRecord text;
     text += "12]";
-    appendOperatorText(state, lookup(state, 'V'), text, false);
+    appendOperatorText(state, lookupOperator('V'), text, false);
     EXPECT_EQ(cp1252("12]V²{}"), text.text());
 
     // A mark left beyond a shortened text goes to its end.

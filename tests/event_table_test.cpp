@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "numbers/operators.h"
 #include "ui/controls.h"
 #include "ui/script/headless_calculator.h"
 
@@ -45,8 +46,6 @@ TEST(EventTable, DigitKeysEnterTheDigitOnTheirCaption) {
 
 // A code that is in no row of the operator table would silently act as '='.
 TEST(EventTable, OperatorKeysCarryCodesOfTheOperatorTable) {
-    HeadlessCalculator calculator;
-    const EngineState& state = calculator.state();
     const int operatorKeys[] = {1000, 1013, 1014, 1015, 1016, 1017, 1018, 1026, 1030, 1033,
                                 1034, 1037, 1038, 1039, 1040, 1043, 1044, 1045, 1047, 1049,
                                 1056, 1062, 1067, 1069, 1070, 1072, 1073, 1074};
@@ -54,7 +53,7 @@ TEST(EventTable, OperatorKeysCarryCodesOfTheOperatorTable) {
     for (int control : operatorKeys) {
         const EventRow* row = findEventRow(EventKind::Click, control);
         ASSERT_NE(row, nullptr) << control;
-        EXPECT_EQ(lookup(state, row->key).code, row->key) << control;
+        EXPECT_TRUE(isOperatorCode(row->key)) << control;
         codes.insert(row->key);
     }
     EXPECT_EQ(codes.size(), std::size(operatorKeys));  // no two keys share a code

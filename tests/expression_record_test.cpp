@@ -9,6 +9,7 @@
 #include "core/codepage.h"
 #include "core/engine_state.h"
 #include "core/expression_record.h"
+#include "numbers/operators.h"
 #include "ops/editing.h"
 #include "ops/number_entry.h"
 #include "ops/operator_entry.h"

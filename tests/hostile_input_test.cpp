@@ -14,8 +14,10 @@
 #include "core/messages.h"
 #include "numbers/arithmetic.h"
 #include "numbers/formatting.h"
+#include "numbers/operators.h"
 #include "numbers/parsing.h"
 #include "ops/keyboard_mode.h"
+#include "ops/mode_selector.h"
 #include "tests/null_display.h"
 #include "ui/controls.h"
 #include "ui/script/headless_calculator.h"
@@ -114,7 +116,7 @@ class OperatorEdgeTest : public testing::Test {
     OperatorEdgeTest() {
         setUpEngine(state);
         // The trigonometric rows read their angle back from the scientific form.
-        state.modeText = std::string(ModeScience);
+        selectMode(state, std::string(ModeScience));
     }
     NullDisplay display;
     EngineState state{display};

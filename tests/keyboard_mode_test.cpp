@@ -6,6 +6,7 @@
 
 #include "core/engine_state.h"
 #include "core/messages.h"
+#include "numbers/operators.h"
 #include "ops/keyboard_mode.h"
 #include "ops/mode_selector.h"
 #include "tests/null_display.h"

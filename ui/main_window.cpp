@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "core/messages.h"
+#include "numbers/operators.h"
 #include "ops/editing.h"
 #include "ops/output.h"
 
