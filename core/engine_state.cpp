@@ -65,8 +65,6 @@ const OperatorEntry& lookup(const EngineState& state, OperatorCode code) {
 }
 
 void setUpEngine(EngineState& state) {
-    buildUnitTable(state);
-    state.angleUnit = &findUnit(state, "deg");
     buildOperatorTable(state);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/expression_record.h"
+#include "core/settings.h"
 #include "core/unit_table.h"
 
 namespace abaquin {
@@ -103,29 +104,14 @@ class OperatorTable {
     std::vector<OperatorEntry> rows_;
 };
 
-// Character classes.
-inline constexpr std::string_view HexDigits = "0123456789ABCDEF";
-inline constexpr std::string_view DefaultNumberChars =
-    "\xAD"
-    "0123456789ABCDEF.,";
-inline constexpr std::string_view ScienceNumberChars =
-    "\xAD"
-    "0123456789ABCDEF.e";
-inline constexpr std::string_view SexagesimalChars =
-    "\xAD"
-    "0123456789.hms\xB0";
+// Character classes that no setting changes; those that follow the mode and the base are in
+// core/settings.h.
 inline constexpr std::string_view ConstantChars = "\xB6\xA7";
 inline constexpr std::string_view KeyboardChars =
     "1234567890ABCDEF+-"
     "\xAD"
     "/*x^%&|VWXITlLcst@\xE0\xE2\xE4paid()=\xB6\xA7"
     "ehm., ";
-
-// The four mode texts; the mode is held only as one of these texts.
-inline constexpr std::string_view ModeNormal = "NORMAL";
-inline constexpr std::string_view ModeFinance = "FINANCE";
-inline constexpr std::string_view ModeScience = "SCIENCE";
-inline constexpr std::string_view ModeSexagesimal = "T/\xB0 *60";
 
 bool contains(std::string_view charClass, char ch);
 
@@ -139,18 +125,18 @@ struct EngineState {
     InputState inputState = InputState::Buttons;
     int base = 10;
     int decimals = 2;
-    char groupSeparator = ',';
+    char groupSeparator = GroupSeparator;
     double secondaryResult = NoSecondaryResult;
     double taxRate = 8.25;
     std::string rateText = "8.25";
     std::string baseText = "10";
     std::string decimalsText = "2";
-    std::string modeText = std::string(ModeNormal);
+    Mode mode = Mode::Normal;
     std::string angleText = "DEG";
-    const UnitEntry* angleUnit = nullptr;  // the row "deg" once the unit table is built
+    const UnitEntry* angleUnit = &findUnit("deg");
     std::string leftUnitText = "10";
     std::string rightUnitText = "10";
-    std::string decimalPointText = ".";
+    std::string decimalPointText = std::string(DecimalPoint);
     std::string piText = std::string(1, PiCode);
     std::string eConstantText = "e";
     ExpressionRecord expressionText;
@@ -161,17 +147,20 @@ struct EngineState {
     std::optional<Token> undoOuter;
     std::string keyHistory;
     OperatorTable operatorTable;
-    UnitTable unitTable;
     double accumulator = 0;
     ErrorCode errorCode = ErrorCode::None;
     double memory = 0;
 
+    // Recomputed from the mode and the base by chooseMode and chooseBase (core/settings.h).
     std::string numberChars = std::string(DefaultNumberChars);
     std::string validDigits = "0123456789";
     std::string operatorCodes;
     std::string nonFunctionCodes;
 
-    bool isMode(std::string_view mode) const { return modeText == mode; }
+    // How numbers are written and read with the settings in force.
+    NumberFormat numberFormat() const {
+        return {base, decimals, notationOf(mode), inputState != InputState::Buttons};
+    }
 };
 
 // Fills the operator table and the two operator character classes; run once at set-up.
@@ -180,8 +169,8 @@ void buildOperatorTable(EngineState& state);
 // Looks a code up in the state's operator table; the table must have been built.
 const OperatorEntry& lookup(const EngineState& state, OperatorCode code);
 
-// Builds the tables a new window needs (unit table, then operator table). The window's own
-// set-up ends with clear-all, which the front end runs after this.
+// Builds the operator table a new window needs. The window's own set-up ends with clear-all,
+// which the front end runs after this.
 void setUpEngine(EngineState& state);
 
 }  // namespace abaquin

@@ -137,14 +137,16 @@ ErrorCode classifyResult(double value) {
 }
 
 // The angle goes through its display text so that the function sees the angle as it is shown.
-double toRadians(EngineState& state, double angle) {
-    return toBaseUnit(state, *state.angleUnit, formatNumber(state, angle));
+double toRadians(const NumberFormat& format, const UnitEntry& angleUnit, double angle) {
+    // Only a base row can fail to read, and no angle row is one.
+    ErrorCode unused = ErrorCode::None;
+    return toBaseUnit(format, angleUnit, formatNumber(format, angle), unused);
 }
 
-double fromRadians(EngineState& state, double radians) {
+double fromRadians(const NumberFormat& format, const UnitEntry& angleUnit, double radians) {
     // A NaN (the arc tangent of one) has no digits to round; its display text would read as 0.
     if (std::isnan(radians)) return radians;
-    return readDecimal(fromBaseUnit(state, *state.angleUnit, radians));
+    return readDecimal(fromBaseUnit(format, angleUnit, radians));
 }
 
 void applyOperator(EngineState& state, OperatorCode code) {
@@ -211,13 +213,13 @@ void applyOperator(EngineState& state, OperatorCode code) {
             store(divide(1.0, a));
             break;
         case 'c':
-            store(unclassified(std::cos(toRadians(state, a))));
+            store(unclassified(std::cos(toRadians(state.numberFormat(), *state.angleUnit, a))));
             break;
         case 's':
-            store(unclassified(std::sin(toRadians(state, a))));
+            store(unclassified(std::sin(toRadians(state.numberFormat(), *state.angleUnit, a))));
             break;
         case 't':
-            store(classified(std::tan(toRadians(state, a))));
+            store(classified(std::tan(toRadians(state.numberFormat(), *state.angleUnit, a))));
             break;
         case ArcCosCode:
         case ArcSinCode: {
@@ -228,11 +230,11 @@ void applyOperator(EngineState& state, OperatorCode code) {
                 radians = code == ArcCosCode ? std::acos(a) : std::asin(a);
                 state.errorCode = ErrorCode::None;
             }
-            state.accumulator = fromRadians(state, radians);
+            state.accumulator = fromRadians(state.numberFormat(), *state.angleUnit, radians);
             break;
         }
         case ArcTanCode: {
-            const double value = fromRadians(state, std::atan(a));
+            const double value = fromRadians(state.numberFormat(), *state.angleUnit, std::atan(a));
             store(unclassified(value));
             break;
         }

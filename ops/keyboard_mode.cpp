@@ -121,10 +121,10 @@ struct LineStart {
 };
 
 bool isSexagesimal(const EngineState& state) {
-    return state.isMode(ModeSexagesimal);
+    return state.mode == Mode::Sexagesimal;
 }
 bool isScience(const EngineState& state) {
-    return state.isMode(ModeScience);
+    return state.mode == Mode::Science;
 }
 
 }  // namespace

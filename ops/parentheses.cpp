@@ -69,7 +69,7 @@ std::string sexagesimalText(double value) {
 // parseNumber, so the text has to read as this value in the current base and mode.
 std::string groupValueText(const EngineState& state, double value) {
     if (!std::isfinite(value)) return nonFiniteText(value);
-    if (state.isMode(ModeSexagesimal)) return sexagesimalText(value);
+    if (state.mode == Mode::Sexagesimal) return sexagesimalText(value);
     if (state.base != 10) return formatInBase(value, state.base);
     return decimalText(value);
 }
@@ -152,11 +152,11 @@ void closeParenthesis(EngineState& state) {
 
     Token& inner = state.currentToken;
     if (inner.pendingOp != 0) {
-        inner.right = parseNumber(state, inner.text, state.base);
+        inner.right = parseNumber(state.numberFormat(), inner.text, state.base, state.errorCode);
         applyOperator(state, inner.pendingOp);
         showResult(state, inner.result);
     } else {
-        inner.left = parseNumber(state, inner.text, state.base);
+        inner.left = parseNumber(state.numberFormat(), inner.text, state.base, state.errorCode);
         applyOperator(state, 0);
         showResult(state, inner.result);
         // A group without an operator computes nothing that can fail.
