@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "core/engine_state.h"
 
@@ -24,8 +25,11 @@ constexpr ModeRow ModeRows[] = {
 };
 
 const ModeRow& rowOf(Mode mode) {
-    return *std::find_if(std::begin(ModeRows), std::end(ModeRows),
-                         [mode](const ModeRow& row) { return row.mode == mode; });
+    for (const ModeRow& row : ModeRows) {
+        if (row.mode == mode) return row;
+    }
+    assert(false && "every mode has its row");
+    return ModeRows[0];
 }
 
 // The operator codes in the order of the operator table.

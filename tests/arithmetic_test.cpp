@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/unit_table.h"
+#include "ops/mode_selector.h"
 #include "tests/null_display.h"
 
 namespace abaquin {
@@ -16,11 +17,6 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 
 class ArithmeticTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        buildUnitTable(state);
-        state.angleUnit = &findUnit(state, "deg");
-    }
-
     void apply(OperatorCode code, double a, double b = 0) {
         state.currentToken.left = a;
         state.currentToken.right = b;
@@ -206,10 +202,10 @@ const AngleCase AngleCases[] = {
 };
 
 TEST_F(ArithmeticTest, TrigonometryGoesThroughTheDisplayedAngle) {
-    state.modeText = std::string(ModeScience);
+    selectMode(state, "SCIENCE");
     for (const AngleCase& c : AngleCases) {
         SCOPED_TRACE(c.name);
-        state.angleUnit = &findUnit(state, c.unit);
+        state.angleUnit = &findUnit(c.unit);
         state.errorCode = ErrorCode::Overflow;  // must be replaced by the verdict
         apply(c.code, c.a);
         EXPECT_EQ(c.value, state.accumulator);
@@ -218,7 +214,7 @@ TEST_F(ArithmeticTest, TrigonometryGoesThroughTheDisplayedAngle) {
 }
 
 TEST_F(ArithmeticTest, TangentOfNinetyDegreesIsLargeButFinite) {
-    state.modeText = std::string(ModeScience);
+    selectMode(state, "SCIENCE");
     apply('t', 90);
     EXPECT_GT(state.accumulator, 1e6);
     EXPECT_TRUE(std::isfinite(state.accumulator));
@@ -229,7 +225,7 @@ TEST_F(ArithmeticTest, AnglesFollowTheDisplayRounding) {
     // In NORMAL mode with two decimals 0.004 degrees is shown, and so taken, as 0.00.
     apply('s', 0.004);
     EXPECT_EQ(0, state.accumulator);
-    state.modeText = std::string(ModeScience);
+    selectMode(state, "SCIENCE");
     apply('s', 0.004);
     EXPECT_GT(state.accumulator, 0);
 }

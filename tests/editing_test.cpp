@@ -4,6 +4,7 @@
 #include "core/engine_state.h"
 #include "null_display.h"
 #include "ops/editing.h"
+#include "ops/mode_selector.h"
 
 namespace abaquin {
 namespace {
@@ -11,21 +12,21 @@ namespace {
 TEST(EditingTest, KeysThatCannotBeUndoneArePutBack) {
     const struct {
         const char* name;
-        std::string_view mode;
+        const char* mode;
         const char* keyHistory;
         const char* text;
         const char* expression;
     } cases[] = {
-        {"group separator", ModeNormal, "1,", "1,", "1,"},
-        {"hours letter", ModeSexagesimal, "1h", "1h", "1h"},
-        {"seconds letter, not the sine", ModeSexagesimal, "(5s", "5s", " (5s"},
+        {"group separator", "NORMAL", "1,", "1,", "1,"},
+        {"hours letter", "T/\xB0 *60", "1h", "1h", "1h"},
+        {"seconds letter, not the sine", "T/\xB0 *60", "(5s", "5s", " (5s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NullDisplay display;
         EngineState state(display);
         setUpEngine(state);
-        state.modeText = c.mode;
+        selectMode(state, c.mode);
         state.keyHistory = c.keyHistory;
         state.currentToken.text = c.text;
         state.expressionText.assign(c.expression);

@@ -9,10 +9,12 @@
 #include "core/engine_state.h"
 #include "core/messages.h"
 #include "numbers/parsing.h"
+#include "ops/mode_selector.h"
 #include "ops/number_entry.h"
 #include "ops/operator_entry.h"
 #include "ops/output.h"
 #include "ops/parentheses.h"
+#include "ops/selectors.h"
 #include "tests/null_display.h"
 
 namespace abaquin {
@@ -147,8 +149,7 @@ TEST_F(EngineTest, ScienceOnlyRefusalWritesTheKeyInItsDisplayForm) {
 }
 
 TEST_F(EngineTest, ScienceModeTakesTheExponentAndItsSign) {
-    state.modeText = ModeScience;
-    state.numberChars = ScienceNumberChars;
+    selectMode(state, "SCIENCE");
     press("1");
     pressExponentKey(state);
     enterDigit(state, SignKey, true);
@@ -163,8 +164,7 @@ TEST_F(EngineTest, ScienceModeTakesTheExponentAndItsSign) {
 }
 
 TEST_F(EngineTest, ScienceModeTakesTheConstantEAndFunctions) {
-    state.modeText = ModeScience;
-    state.numberChars = ScienceNumberChars;
+    selectMode(state, "SCIENCE");
     pressEConstantKey(state);
     EXPECT_EQ("e", state.currentToken.text);
     EXPECT_EQ(std::string(1, ECode), state.keyHistory);
@@ -228,11 +228,9 @@ TEST_F(EngineTest, GroupValueTextHasTwelveSignificantDigits) {
 }
 
 TEST_F(EngineTest, GroupValueReadsBackInBase16) {
-    state.base = 16;
-    state.baseText = "16";
-    state.validDigits = HexDigits;
+    onBaseSelected(state, "16");
     press("(FF)");
-    EXPECT_EQ(255, parseNumber(state, state.currentToken.text, 16));
+    EXPECT_EQ(255, parseNumber(state.numberFormat(), state.currentToken.text, 16, state.errorCode));
     press("+1=");
     EXPECT_EQ(256, state.currentToken.result);
 }
@@ -240,8 +238,7 @@ TEST_F(EngineTest, GroupValueReadsBackInBase16) {
 // A point separates the fields of a sexagesimal operand on the keypad, so the group's value must
 // come back without one: 3 seconds stay 3 seconds, not 3 minutes.
 TEST_F(EngineTest, GroupValueReadsBackInTheSexagesimalMode) {
-    state.modeText = ModeSexagesimal;
-    state.numberChars = SexagesimalChars;
+    selectMode(state, cp1252("T/° *60"));
     press("(3)");
     EXPECT_EQ("3", state.currentToken.text);
     press("+1=");
@@ -249,9 +246,11 @@ TEST_F(EngineTest, GroupValueReadsBackInTheSexagesimalMode) {
 
     startNewCalculation(state);
     press("(181/2)");
-    EXPECT_EQ(90.5, parseNumber(state, state.currentToken.text, 10));
+    EXPECT_EQ(90.5,
+              parseNumber(state.numberFormat(), state.currentToken.text, 10, state.errorCode));
     state.inputState = InputState::Keyboard;
-    EXPECT_EQ(90.5, parseNumber(state, state.currentToken.text, 10));
+    EXPECT_EQ(90.5,
+              parseNumber(state.numberFormat(), state.currentToken.text, 10, state.errorCode));
 }
 
 TEST_F(EngineTest, PositionsBeyondTheTextAreClamped) {
