@@ -125,7 +125,6 @@ struct EngineState {
     InputState inputState = InputState::Buttons;
     int base = 10;
     int decimals = 2;
-    char groupSeparator = GroupSeparator;
     double secondaryResult = NoSecondaryResult;
     double taxRate = 8.25;
     std::string rateText = "8.25";
@@ -136,7 +135,6 @@ struct EngineState {
     const UnitEntry* angleUnit = &findUnit("deg");
     std::string leftUnitText = "10";
     std::string rightUnitText = "10";
-    std::string decimalPointText = std::string(DecimalPoint);
     std::string piText = std::string(1, PiCode);
     std::string eConstantText = "e";
     ExpressionRecord expressionText;

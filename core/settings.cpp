@@ -1,6 +1,5 @@
 #include "core/settings.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "core/engine_state.h"
