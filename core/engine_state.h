@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/expression_record.h"
+#include "core/settings.h"
 #include "core/unit_table.h"
 
 namespace abaquin {
@@ -81,24 +82,9 @@ class TokenList {
     std::deque<Token> tokens_;
 };
 
-// Character classes.
-inline constexpr std::string_view HexDigits = "0123456789ABCDEF";
-inline constexpr std::string_view DefaultNumberChars =
-    "\xAD"
-    "0123456789ABCDEF.,";
-inline constexpr std::string_view ScienceNumberChars =
-    "\xAD"
-    "0123456789ABCDEF.e";
-inline constexpr std::string_view SexagesimalChars =
-    "\xAD"
-    "0123456789.hms\xB0";
+// Character classes that no setting changes; those that follow the mode and the base are in
+// core/settings.h.
 inline constexpr std::string_view ConstantChars = "\xB6\xA7";
-
-// The four mode texts; the mode is held only as one of these texts.
-inline constexpr std::string_view ModeNormal = "NORMAL";
-inline constexpr std::string_view ModeFinance = "FINANCE";
-inline constexpr std::string_view ModeScience = "SCIENCE";
-inline constexpr std::string_view ModeSexagesimal = "T/\xB0 *60";
 
 bool contains(std::string_view charClass, char ch);
 
@@ -112,18 +98,16 @@ struct EngineState {
     InputState inputState = InputState::Buttons;
     int base = 10;
     int decimals = 2;
-    char groupSeparator = ',';
     double secondaryResult = NoSecondaryResult;
     double taxRate = 8.25;
     std::string rateText = "8.25";
     std::string baseText = "10";
     std::string decimalsText = "2";
-    std::string modeText = std::string(ModeNormal);
+    Mode mode = Mode::Normal;
     std::string angleText = "DEG";
-    const UnitEntry* angleUnit = nullptr;  // the row "deg" once the unit table is built
+    const UnitEntry* angleUnit = &findUnit("deg");
     std::string leftUnitText = "10";
     std::string rightUnitText = "10";
-    std::string decimalPointText = ".";
     std::string piText = std::string(1, PiCode);
     std::string eConstantText = "e";
     ExpressionRecord expressionText;
@@ -133,18 +117,21 @@ struct EngineState {
     std::optional<Token> undoInner;
     std::optional<Token> undoOuter;
     std::string keyHistory;
-    UnitTable unitTable;
     double accumulator = 0;
     ErrorCode errorCode = ErrorCode::None;
     double memory = 0;
 
+    // Recomputed from the mode and the base by chooseMode and chooseBase (core/settings.h).
     std::string numberChars = std::string(DefaultNumberChars);
     std::string validDigits = "0123456789";
     // Filled from the operator rows (numbers/operators.h) at set-up.
     std::string operatorCodes;
     std::string nonFunctionCodes;
 
-    bool isMode(std::string_view mode) const { return modeText == mode; }
+    // How numbers are written and read with the settings in force.
+    NumberFormat numberFormat() const {
+        return {base, decimals, notationOf(mode), inputState != InputState::Buttons};
+    }
 };
 
 }  // namespace abaquin

@@ -10,7 +10,6 @@
 #include "numbers/operators.h"
 #include "numbers/parsing.h"
 #include "ops/output.h"
-#include "tests/null_display.h"
 #include "ui/controls.h"
 
 namespace abaquin {
@@ -19,23 +18,16 @@ namespace {
 // Below 2^53 every whole number of seconds is a double, and the sexagesimal fields are exact.
 constexpr double ExactWholeLimit = 9007199254740992.0;
 
-// A state that only formats and reads, set to one number form.
-struct FormState {
-    explicit FormState(const NumberForm& form) : state(display) {
-        state.base = form.base;
-        state.modeText = std::string(form.mode);
-        state.decimals = form.decimals;
-    }
-    NullDisplay display;
-    EngineState state;
-};
+NumberFormat formatOf(const NumberForm& form, InputState inputState = InputState::Buttons) {
+    return {form.base, form.decimals, notationOf(form.mode), inputState != InputState::Buttons};
+}
 
 std::string quoted(std::string_view text) {
     return "\"" + cp1252ToUtf8(text) + "\"";
 }
 
 NumberForm currentForm(const EngineState& state) {
-    return {state.base, state.modeText, state.decimals};
+    return {state.base, state.mode, state.decimals};
 }
 
 // The 28 codes other than the sine, in the order the table was built.
@@ -47,9 +39,20 @@ std::string codesWithoutSine() {
     return codes;
 }
 
-std::string_view numberCharsOf(std::string_view mode) {
-    if (mode == ModeScience) return ScienceNumberChars;
-    if (mode == ModeSexagesimal) return SexagesimalChars;
+bool isKnownMode(Mode mode) {
+    switch (mode) {
+        case Mode::Normal:
+        case Mode::Finance:
+        case Mode::Science:
+        case Mode::Sexagesimal:
+            return true;
+    }
+    return false;
+}
+
+std::string_view numberCharsOf(Mode mode) {
+    if (mode == Mode::Science) return ScienceNumberChars;
+    if (mode == Mode::Sexagesimal) return SexagesimalChars;
     return DefaultNumberChars;
 }
 
@@ -73,23 +76,25 @@ void checkSettings(const EngineState& state, std::vector<std::string>& faults) {
         faults.push_back("decimalsText " + quoted(state.decimalsText) + " is not " +
                          integerText(state.decimals));
     }
-    const std::string_view mode = state.modeText;
-    const bool knownMode =
-        mode == ModeNormal || mode == ModeFinance || mode == ModeScience || mode == ModeSexagesimal;
-    if (!knownMode) faults.push_back("modeText " + quoted(mode) + " is no mode");
-    if (state.base != 10 && mode != ModeNormal) {
-        faults.push_back("base " + integerText(state.base) + " in mode " + quoted(mode));
+    const Mode mode = state.mode;
+    if (!isKnownMode(mode)) {
+        faults.push_back("mode " + integerText(static_cast<int>(mode)) + " is none of the four");
+        return;  // the rest asks the mode's text and classes
     }
-    if (knownMode && state.numberChars != numberCharsOf(mode)) {
-        faults.push_back("numberChars " + quoted(state.numberChars) + " in mode " + quoted(mode));
+    const std::string_view name = modeText(mode);
+    if (state.base != 10 && mode != Mode::Normal) {
+        faults.push_back("base " + integerText(state.base) + " in mode " + quoted(name));
+    }
+    if (state.numberChars != numberCharsOf(mode)) {
+        faults.push_back("numberChars " + quoted(state.numberChars) + " in mode " + quoted(name));
     }
     std::string withoutSine = state.operatorCodes;
     std::erase(withoutSine, 's');
     const auto sines = state.operatorCodes.size() - withoutSine.size();
-    const std::size_t expectedSines = mode == ModeNormal || mode == ModeScience ? 1 : 0;
+    const std::size_t expectedSines = mode == Mode::Normal || mode == Mode::Science ? 1 : 0;
     if (withoutSine != codesWithoutSine() || sines != expectedSines) {
         faults.push_back("operatorCodes " + quoted(state.operatorCodes) + " in mode " +
-                         quoted(mode));
+                         quoted(name));
     }
     if (state.nonFunctionCodes != nonFunctionCodesOfRows()) {
         faults.push_back("nonFunctionCodes " + quoted(state.nonFunctionCodes) + " changed");
@@ -100,7 +105,7 @@ void checkSettings(const EngineState& state, std::vector<std::string>& faults) {
                                                       : nullptr;
     if (angleRow == nullptr) {
         faults.push_back("angleText " + quoted(state.angleText) + " is no angle unit");
-    } else if (state.angleUnit != &findUnit(state, angleRow)) {
+    } else if (state.angleUnit != &findUnit(angleRow)) {
         faults.push_back("angleUnit is not the row of " + quoted(state.angleText));
     }
     const double rate = decimalReading(state.rateText);
@@ -231,34 +236,32 @@ const std::vector<NumberForm>& allNumberForms() {
     static const std::vector<NumberForm> forms = [] {
         std::vector<NumberForm> all;
         for (int base = 2; base <= 16; ++base) {
-            if (base != 10) all.push_back({base, ModeNormal, 0});
+            if (base != 10) all.push_back({base, Mode::Normal, 0});
         }
         for (int decimals = 0; decimals <= 9; ++decimals) {
-            all.push_back({10, ModeNormal, decimals});
-            all.push_back({10, ModeFinance, decimals});
+            all.push_back({10, Mode::Normal, decimals});
+            all.push_back({10, Mode::Finance, decimals});
         }
-        all.push_back({10, ModeScience, 2});
-        all.push_back({10, ModeSexagesimal, 2});
+        all.push_back({10, Mode::Science, 2});
+        all.push_back({10, Mode::Sexagesimal, 2});
         return all;
     }();
     return forms;
 }
 
 std::string formatIn(const NumberForm& form, double value) {
-    const FormState scratch(form);
-    return formatNumber(scratch.state, value);
+    return formatNumber(formatOf(form), value);
 }
 
 Reading parseIn(const NumberForm& form, std::string_view text, InputState inputState) {
-    FormState scratch(form);
-    scratch.state.inputState = inputState;
-    const double value = parseNumber(scratch.state, std::string(text), form.base);
-    return {value, scratch.state.errorCode};
+    ErrorCode error = ErrorCode::None;
+    const double value =
+        parseNumber(formatOf(form, inputState), std::string(text), form.base, error);
+    return {value, error};
 }
 
 bool isFormattedIn(const NumberForm& form, std::string_view text) {
-    const FormState scratch(form);
-    const auto writes = [&](double value) { return formatNumber(scratch.state, value) == text; };
+    const auto writes = [&](double value) { return formatIn(form, value) == text; };
     constexpr double Infinity = std::numeric_limits<double>::infinity();
     const Reading read = parseIn(form, text);
     if (read.error != ErrorCode::None) return false;
@@ -270,10 +273,10 @@ bool isFormattedIn(const NumberForm& form, std::string_view text) {
     // Beyond 2^53 seconds the minutes and seconds of the sexagesimal form lie below a double's
     // resolution. There a text must end as the form does and read back, written again, to the
     // same twelve digits.
-    const bool sexagesimal = form.base == 10 && form.mode == ModeSexagesimal;
+    const bool sexagesimal = form.base == 10 && form.mode == Mode::Sexagesimal;
     if (!sexagesimal || !std::isfinite(v) || std::fabs(v) < ExactWholeLimit) return false;
     const bool shaped = text.front() == (v < 0 ? '-' : ' ') && text.back() == 's';
-    const Reading again = parseIn(form, formatNumber(scratch.state, v));
+    const Reading again = parseIn(form, formatIn(form, v));
     return shaped && again.error == ErrorCode::None &&
            std::fabs(again.value - v) <= std::fabs(v) * 1e-12;
 }

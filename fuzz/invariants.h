@@ -4,7 +4,7 @@
 //
 //  1. The settings agree: `base` is 2 to 16 and `baseText` reads as it; `validDigits` are the
 //     first `base` hexadecimal digits; `decimals` is 0 to 9 and `decimalsText` reads as it;
-//     `modeText` is one of the four modes, and NORMAL whenever the base is not 10; `numberChars`
+//     the mode is one of the four, and NORMAL whenever the base is not 10; `numberChars`
 //     is the set of that mode; `operatorCodes` holds the 28 codes other than 's' in table order,
 //     and one 's' exactly in NORMAL and SCIENCE; `nonFunctionCodes` is as built; `angleText` is
 //     DEG, RAD or GRA and `angleUnit` its row; `taxRate` is the reading of `rateText`.
@@ -42,7 +42,7 @@ std::string checkInvariants(HeadlessCalculator& calculator);
 // The settings that decide how a number is written and read.
 struct NumberForm {
     int base = 10;
-    std::string_view mode = ModeNormal;
+    Mode mode = Mode::Normal;
     int decimals = 2;
 };
 
@@ -50,7 +50,7 @@ struct NumberForm {
 // with 0 to 9 decimals, SCIENCE and the sexagesimal mode.
 const std::vector<NumberForm>& allNumberForms();
 
-// formatNumber and parseNumber in `form`, on a state of their own.
+// formatNumber and parseNumber in `form`.
 std::string formatIn(const NumberForm& form, double value);
 struct Reading {
     double value;

@@ -31,8 +31,8 @@ namespace {
 
 constexpr double ExactWholeLimit = 9007199254740992.0;  // 2^53
 
-std::string modeName(std::string_view mode) {
-    return cp1252ToUtf8(mode);
+std::string modeName(Mode mode) {
+    return cp1252ToUtf8(modeText(mode));
 }
 
 // The bits of a double in hexadecimal, so that a failing value can be rebuilt exactly.
@@ -178,7 +178,7 @@ void checkWritten(const NumberForm& form, double value) {
         }
         return;
     }
-    if (form.mode == ModeNormal || form.mode == ModeFinance) {
+    if (form.mode == Mode::Normal || form.mode == Mode::Finance) {
         if (!isFixedShaped(text, form.decimals, negative)) fail(form, value, text, "malformed");
         const double halfUnit = 0.5 * std::pow(10.0, -form.decimals);
         if (std::fabs(back - value) > halfUnit + ulp(value) + ulp(back)) {
@@ -186,7 +186,7 @@ void checkWritten(const NumberForm& form, double value) {
         }
         return;
     }
-    if (form.mode == ModeScience) {
+    if (form.mode == Mode::Science) {
         if (!isScienceShaped(text, negative)) fail(form, value, text, "malformed");
         const int exponent = decimalDigits(std::fabs(value), 17).exponent;
         const double halfUnit = 0.5 * std::pow(10.0, exponent - 14);
@@ -219,11 +219,10 @@ void checkRead(const NumberForm& form, std::string_view text, InputState inputSt
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace abaquin;
     if (size < 2) return 0;
-    static constexpr std::string_view Modes[] = {ModeNormal, ModeFinance, ModeScience,
-                                                 ModeSexagesimal};
+    static constexpr Mode Modes[] = {Mode::Normal, Mode::Finance, Mode::Science, Mode::Sexagesimal};
     NumberForm form;
     form.mode = Modes[data[0] % 4];
-    form.base = form.mode == ModeNormal ? 2 + (data[0] / 4) % 15 : 10;
+    form.base = form.mode == Mode::Normal ? 2 + (data[0] / 4) % 15 : 10;
     form.decimals = data[1] % 10;
     const auto inputState = static_cast<InputState>(1 + (data[1] / 10) % 3);
 

@@ -16,14 +16,16 @@ ErrorCode classifyResult(double value) {
 }
 
 // The angle goes through its display text so that the function sees the angle as it is shown.
-double toRadians(EngineState& state, double angle) {
-    return toBaseUnit(state, *state.angleUnit, formatNumber(state, angle));
+double toRadians(const NumberFormat& format, const UnitEntry& angleUnit, double angle) {
+    // Only a base row can fail to read, and no angle row is one.
+    ErrorCode unused = ErrorCode::None;
+    return toBaseUnit(format, angleUnit, formatNumber(format, angle), unused);
 }
 
-double fromRadians(EngineState& state, double radians) {
+double fromRadians(const NumberFormat& format, const UnitEntry& angleUnit, double radians) {
     // A NaN (the arc tangent of one) has no digits to round; its display text would read as 0.
     if (std::isnan(radians)) return radians;
-    return readDecimal(fromBaseUnit(state, *state.angleUnit, radians));
+    return readDecimal(fromBaseUnit(format, angleUnit, radians));
 }
 
 namespace {
@@ -35,9 +37,14 @@ Token& saveOperands(Token& token) {
     return token;
 }
 
-void store(EngineState& state, Computed computed) {
+void store(EngineState& state, const Computed& computed) {
     state.accumulator = computed.value;
     state.errorCode = computed.error;
+    if (computed.remainder) state.secondaryResult = *computed.remainder;
+}
+
+OperatorContext contextOf(const EngineState& state) {
+    return {state.taxRate, state.numberFormat(), state.angleUnit, state.accumulator};
 }
 
 }  // namespace
@@ -48,7 +55,7 @@ void applyOperator(EngineState& state, OperatorCode code) {
         // No operator: the operand becomes the value, and a pending verdict stays pending.
         state.accumulator = token.left;
     } else if (isOperatorCode(code)) {
-        store(state, lookupOperator(code).compute(state, token.left, token.right));
+        store(state, lookupOperator(code).compute(contextOf(state), token.left, token.right));
     } else {
         state.errorCode = ErrorCode::InvalidOperator;
     }

@@ -15,8 +15,8 @@ void applyOperator(EngineState& state, OperatorCode code);
 // NegativeOperand for a NaN, Overflow for an infinity, None otherwise.
 ErrorCode classifyResult(double value);
 
-// Angles in the current angle unit, carried through their display text.
-double toRadians(EngineState& state, double angle);
-double fromRadians(EngineState& state, double radians);
+// Angles in `angleUnit` (a row of the unit table), carried through their text in `format`.
+double toRadians(const NumberFormat& format, const UnitEntry& angleUnit, double angle);
+double fromRadians(const NumberFormat& format, const UnitEntry& angleUnit, double radians);
 
 }  // namespace abaquin

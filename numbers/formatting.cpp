@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/messages.h"
-
 namespace abaquin {
 
 namespace {
@@ -76,7 +74,7 @@ std::string wholeDigits(double whole) {
     return std::string(buffer, written.ptr);
 }
 
-std::string fixedForm(const EngineState& state, double v, int decimals) {
+std::string fixedForm(double v, int decimals) {
     if (!std::isfinite(v)) return nonFiniteText(v);
     const Expansion expansion = expand(std::fabs(v));
     // The digits of |v| x 10^decimals, rounded to a whole number.
@@ -87,8 +85,8 @@ std::string fixedForm(const EngineState& state, double v, int decimals) {
     }
     const std::size_t integerLength = digits.size() - fractionLength;
     std::string text = v < 0 ? "-" : "";
-    text += grouped(withoutLeadingZeros(digits.substr(0, integerLength)), state.groupSeparator);
-    if (decimals > 0) text += state.decimalPointText + digits.substr(integerLength);
+    text += grouped(withoutLeadingZeros(digits.substr(0, integerLength)), GroupSeparator);
+    if (decimals > 0) text += std::string(DecimalPoint) + digits.substr(integerLength);
     return text;
 }
 
@@ -131,34 +129,34 @@ std::string scientificForm(double v) {
 // The fraction of a second (0 < fraction < 1) as ".ddd", rounded to thousandths with trailing
 // zeros dropped. A fraction that rounds to nothing is not written; one that would round up to a
 // whole second shows as .999, because the whole seconds beside it are already counted.
-std::string secondsFraction(const EngineState& state, double fraction) {
+std::string secondsFraction(double fraction) {
     const Expansion expansion = expand(fraction);
     std::string digits = roundedDigits(expansion, expansion.exponent + SecondsDecimals + 1);
     const auto width = static_cast<std::size_t>(SecondsDecimals);
-    if (digits.size() > width) return state.decimalPointText + std::string(width, '9');
+    if (digits.size() > width) return std::string(DecimalPoint) + std::string(width, '9');
     digits.insert(0, width - digits.size(), '0');
     digits.erase(digits.find_last_not_of('0') + 1);
-    return digits.empty() ? "" : state.decimalPointText + digits;
+    return digits.empty() ? "" : std::string(DecimalPoint) + digits;
 }
 
 std::string sixtiethsDigits(double whole) {
     return std::to_string(static_cast<int>(std::fmod(whole, 60.0)));
 }
 
-std::string sexagesimalForm(const EngineState& state, double v) {
+std::string sexagesimalForm(double v) {
     const std::string sign = v < 0 ? "-" : " ";
     // The blank a positive value gets here goes before the word too.
     if (!std::isfinite(v)) return (v < 0 ? "" : " ") + nonFiniteText(v);
     double x = std::fabs(v);
     const double seconds = std::floor(x);
     std::string piece = sixtiethsDigits(seconds);
-    if (x != seconds) piece += secondsFraction(state, x - seconds);
+    if (x != seconds) piece += secondsFraction(x - seconds);
     piece += "s";
     x *= OneSixtieth;
     if (x >= 1) {
         piece = sixtiethsDigits(std::floor(x)) + "mn " + piece;
         x *= OneSixtieth;
-        if (x >= 1) piece = wholeDigits(std::floor(x)) + "h/" + DegreeSign + " " + piece;
+        if (x >= 1) piece = wholeDigits(std::floor(x)) + "h/\xB0 " + piece;
     }
     return sign + piece;
 }
@@ -221,15 +219,18 @@ DecimalDigits decimalDigits(double magnitude, int count) {
     return result;
 }
 
-std::string formatNumber(const EngineState& state, double v) {
-    if (state.base != 10) return formatInBase(v, state.base);
-    if (state.isMode(ModeNormal) || state.isMode(ModeFinance)) {
-        // The selector accepts typed text; keep the count where a display can hold it.
-        return fixedForm(state, v, std::clamp(state.decimals, 0, 9));
+std::string formatNumber(const NumberFormat& format, double v) {
+    if (format.base != 10) return formatInBase(v, format.base);
+    switch (format.notation) {
+        case Notation::Significant:
+            return scientificForm(v);
+        case Notation::Sexagesimal:
+            return sexagesimalForm(v);
+        case Notation::Fixed:
+            break;
     }
-    if (state.isMode(ModeScience)) return scientificForm(v);
-    if (state.isMode(ModeSexagesimal)) return sexagesimalForm(state, v);
-    return message(MessageId::NotImplemented);
+    // The selector accepts typed text; keep the count where a display can hold it.
+    return fixedForm(v, std::clamp(format.decimals, 0, 9));
 }
 
 std::string formatInBase(double v, int radix) {

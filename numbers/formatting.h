@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine_state.h"
+#include "core/settings.h"
 
 namespace abaquin {
 
@@ -32,10 +32,10 @@ std::string nonFiniteText(double v);
 // A whole number in decimal digits, without the locale.
 std::string integerText(long long value);
 
-// Writes v in the current base, mode and number of decimals. Pure.
-std::string formatNumber(const EngineState& state, double v);
+// Writes v in the base, notation and number of decimals of `format`.
+std::string formatNumber(const NumberFormat& format, double v);
 
-// The integer part of v in `radix` (2 to 16), after "-" or a blank. Pure.
+// The integer part of v in `radix` (2 to 16), after "-" or a blank.
 std::string formatInBase(double v, int radix);
 
 }  // namespace abaquin

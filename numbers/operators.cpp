@@ -66,129 +66,130 @@ double percent(double rate) {
 
 // '=' is finished by the entry operations before anything is applied; asked to compute, it
 // refuses like a code it does not know and leaves the accumulator as it was.
-Computed refuse(EngineState& state, double, double) {
-    return {state.accumulator, ErrorCode::InvalidOperator};
+Computed refuse(const OperatorContext& context, double, double) {
+    return {context.accumulator, ErrorCode::InvalidOperator};
 }
 
-Computed add(EngineState&, double a, double b) {
+Computed add(const OperatorContext&, double a, double b) {
     return unclassified(a + b);
 }
 
-Computed subtract(EngineState&, double a, double b) {
+Computed subtract(const OperatorContext&, double a, double b) {
     return unclassified(a - b);
 }
 
-Computed times(EngineState&, double a, double b) {
+Computed times(const OperatorContext&, double a, double b) {
     return multiply(a, b);
 }
 
-Computed quotient(EngineState&, double a, double b) {
+Computed quotient(const OperatorContext&, double a, double b) {
     return divide(a, b);
 }
 
-Computed raise(EngineState&, double a, double b) {
+Computed raise(const OperatorContext&, double a, double b) {
     return power(a, b);
 }
 
-Computed percentOf(EngineState&, double a, double b) {
+Computed percentOf(const OperatorContext&, double a, double b) {
     return unclassified((a * b) * PercentFactor);
 }
 
-Computed lessPercent(EngineState&, double a, double b) {
+Computed lessPercent(const OperatorContext&, double a, double b) {
     return unclassified(a - ((a * b) * PercentFactor));
 }
 
-Computed plusPercent(EngineState&, double a, double b) {
+Computed plusPercent(const OperatorContext&, double a, double b) {
     return unclassified((percent(b) + 1.0) * a);
 }
 
-Computed plusTax(EngineState& state, double a, double) {
-    return unclassified((percent(state.taxRate) + 1.0) * a);
+Computed plusTax(const OperatorContext& context, double a, double) {
+    return unclassified((percent(context.rate) + 1.0) * a);
 }
 
-Computed squareRoot(EngineState&, double a, double) {
+Computed squareRoot(const OperatorContext&, double a, double) {
     // The root of 0 is refused along with the negative ones.
     if (a > 0) return classified(std::sqrt(a));
     return {0, ErrorCode::SqrtOfNegative};
 }
 
-Computed cubeRoot(EngineState&, double a, double) {
+Computed cubeRoot(const OperatorContext&, double a, double) {
     return power(a, CubeRootExponent);
 }
 
-Computed exponential(EngineState&, double a, double) {
+Computed exponential(const OperatorContext&, double a, double) {
     return classified(std::exp(a));
 }
 
-Computed cosine(EngineState& state, double a, double) {
-    return unclassified(std::cos(toRadians(state, a)));
+Computed cosine(const OperatorContext& context, double a, double) {
+    return unclassified(std::cos(toRadians(context.format, *context.angleUnit, a)));
 }
 
-Computed sine(EngineState& state, double a, double) {
-    return unclassified(std::sin(toRadians(state, a)));
+Computed sine(const OperatorContext& context, double a, double) {
+    return unclassified(std::sin(toRadians(context.format, *context.angleUnit, a)));
 }
 
-Computed tangent(EngineState& state, double a, double) {
-    return classified(std::tan(toRadians(state, a)));
+Computed tangent(const OperatorContext& context, double a, double) {
+    return classified(std::tan(toRadians(context.format, *context.angleUnit, a)));
 }
 
 // Both bounds are refused as well, though acos and asin would accept them.
-Computed arcWithinUnit(EngineState& state, double a, double (*inverse)(double)) {
-    if (a > -1.0 && a < 1.0) return {fromRadians(state, inverse(a)), ErrorCode::None};
-    return {fromRadians(state, 0), ErrorCode::SinCosRange};
+Computed arcWithinUnit(const OperatorContext& context, double a, double (*inverse)(double)) {
+    if (a > -1.0 && a < 1.0)
+        return {fromRadians(context.format, *context.angleUnit, inverse(a)), ErrorCode::None};
+    return {fromRadians(context.format, *context.angleUnit, 0), ErrorCode::SinCosRange};
 }
 
-Computed arcCosine(EngineState& state, double a, double) {
-    return arcWithinUnit(state, a, [](double x) { return std::acos(x); });
+Computed arcCosine(const OperatorContext& context, double a, double) {
+    return arcWithinUnit(context, a, [](double x) { return std::acos(x); });
 }
 
-Computed arcSine(EngineState& state, double a, double) {
-    return arcWithinUnit(state, a, [](double x) { return std::asin(x); });
+Computed arcSine(const OperatorContext& context, double a, double) {
+    return arcWithinUnit(context, a, [](double x) { return std::asin(x); });
 }
 
-Computed arcTangent(EngineState& state, double a, double) {
-    return unclassified(fromRadians(state, std::atan(a)));
+Computed arcTangent(const OperatorContext& context, double a, double) {
+    return unclassified(fromRadians(context.format, *context.angleUnit, std::atan(a)));
 }
 
-Computed naturalLog(EngineState&, double a, double) {
+Computed naturalLog(const OperatorContext&, double a, double) {
     return logarithm(a, std::log(a));
 }
 
-Computed decimalLog(EngineState&, double a, double) {
+Computed decimalLog(const OperatorContext&, double a, double) {
     return logarithm(a, std::log10(a));
 }
 
-Computed reciprocal(EngineState&, double a, double) {
+Computed reciprocal(const OperatorContext&, double a, double) {
     return divide(1.0, a);
 }
 
-Computed square(EngineState&, double a, double) {
+Computed square(const OperatorContext&, double a, double) {
     return multiply(a, a);
 }
 
-Computed payment(EngineState& state, double a, double b) {
-    const Computed rate = multiply(state.taxRate, MonthlyFactor);
+Computed payment(const OperatorContext& context, double a, double b) {
+    const Computed rate = multiply(context.rate, MonthlyFactor);
     const Computed growth = power(rate.value + 1.0, b);
     const Computed interest = multiply(growth.value, rate.value);
     const Computed share = divide(interest.value, growth.value - 1.0);
     return multiply(a, share.value);
 }
 
-Computed annuity(EngineState& state, double a, double b) {
-    const Computed rate = multiply(state.taxRate, PercentFactor);
+Computed annuity(const OperatorContext& context, double a, double b) {
+    const Computed rate = multiply(context.rate, PercentFactor);
     const Computed growth = power(rate.value + 1.0, b);
     const Computed share = divide(growth.value - 1.0, rate.value);
     return multiply(a, share.value);
 }
 
-Computed investment(EngineState& state, double a, double b) {
-    const Computed rate = multiply(state.taxRate, PercentFactor);
+Computed investment(const OperatorContext& context, double a, double b) {
+    const Computed rate = multiply(context.rate, PercentFactor);
     const Computed growth = power(rate.value + 1.0, b);
     return multiply(a, growth.value);
 }
 
 // The quotient is the value; the remainder is shown beside it as the secondary result.
-Computed integerDivision(EngineState& state, double a, double b) {
+Computed integerDivision(const OperatorContext&, double a, double b) {
     if (b == 0) return {0, ErrorCode::DivisionByZero};
     // Operands beyond the 32-bit range have no integer quotient we could show faithfully.
     if (!fitsInt32(a) || !fitsInt32(b)) return {0, ErrorCode::Overflow};
@@ -197,11 +198,11 @@ Computed integerDivision(EngineState& state, double a, double b) {
     if (divisor == 0) return {0, ErrorCode::DivisionByZero};
     // 64 bits, so that -2147483648 div -1 has room for its quotient 2147483648.
     const std::int64_t whole = dividend / divisor;
-    state.secondaryResult = static_cast<double>(dividend - whole * divisor);
-    return {static_cast<double>(whole), ErrorCode::None};
+    return {static_cast<double>(whole), ErrorCode::None,
+            static_cast<double>(dividend - whole * divisor)};
 }
 
-Computed factorial(EngineState&, double a, double) {
+Computed factorial(const OperatorContext&, double a, double) {
     // No comparison holds for a NaN, so the loop would not run and call it 1.
     if (std::isnan(a)) return classified(a);
     double f = 1.0;
@@ -295,8 +296,6 @@ std::string nonFunctionCodesOfRows() {
 }
 
 void setUpEngine(EngineState& state) {
-    buildUnitTable(state);
-    state.angleUnit = &findUnit(state, "deg");
     state.operatorCodes = operatorCodesOfRows();
     state.nonFunctionCodes = nonFunctionCodesOfRows();
 }

@@ -3,6 +3,7 @@
 // operator codes is read off these rows, so a new operator is one new row.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,16 +20,25 @@ enum class OperatorKind {
     Postfix,   // behind the running value
 };
 
-// A computed value and its verdict, which the caller stores together.
+// A computed value and its verdict, which the caller stores together, and the remainder that
+// integer division shows beside its quotient.
 struct Computed {
     double value;
     ErrorCode error;
+    std::optional<double> remainder = std::nullopt;
+};
+
+// The settings a computation may read besides its operands.
+struct OperatorContext {
+    double rate;                 // the tax rate, for %T and the financial operators
+    NumberFormat format;         // angles go through their display text
+    const UnitEntry* angleUnit;  // the angle unit in force
+    double accumulator;          // the value in hand, which '=' leaves as it is
 };
 
 // What an operator computes from the left operand `a` and the right operand `b` (ignored by the
-// operators that wrap a single value). The state is read for the rate and the angle unit; only
-// integer division writes to it, its remainder.
-using Computation = Computed (*)(EngineState& state, double a, double b);
+// operators that wrap a single value).
+using Computation = Computed (*)(const OperatorContext& context, double a, double b);
 
 struct OperatorEntry {
     OperatorCode code;

@@ -161,7 +161,7 @@ double sexagesimalLetterReading(std::string text) {
 // digits that formatInBase writes for any double, the largest included, read back as that
 // double instead of rounding past it. Characters worth 0 need no weight: the blank or '-' in
 // front of the largest values stands where a double's weight would already be infinite.
-double baseReading(EngineState& state, const std::string& text, int radix) {
+double baseReading(const std::string& text, int radix, ErrorCode& error) {
     if (text.empty()) return 0;
     const double sign = text.front() == '-' ? -1 : 1;
     // Halfway between the largest double and the next power of two: from here on a total
@@ -182,7 +182,7 @@ double baseReading(EngineState& state, const std::string& text, int radix) {
         if (digit == 0) continue;
         total += digit * std::pow(static_cast<long double>(radix), static_cast<long double>(k));
         if (total >= beyondLargest) {
-            state.errorCode = ErrorCode::Overflow;
+            error = ErrorCode::Overflow;
             return 0;
         }
     }
@@ -250,19 +250,19 @@ long long integerReading(std::string_view text) {
     return negative ? -value : value;
 }
 
-double parseNumber(EngineState& state, std::string text, int radix) {
-    std::erase(text, state.groupSeparator);
-    state.errorCode = ErrorCode::None;
-    if (text == state.piText) return std::numbers::pi;
-    if (text == state.eConstantText) return std::numbers::e;
+double parseNumber(const NumberFormat& format, std::string text, int radix, ErrorCode& error) {
+    std::erase(text, GroupSeparator);
+    error = ErrorCode::None;
+    if (text == std::string_view(&PiCode, 1)) return std::numbers::pi;
+    if (text == "e") return std::numbers::e;
     if (const std::optional<double> word = nonFiniteReading(text)) return *word;
-    if (state.isMode(ModeSexagesimal)) {
+    if (format.notation == Notation::Sexagesimal) {
         if (const std::optional<double> written = sexagesimalWrittenReading(text)) return *written;
-        return state.inputState == InputState::Buttons ? sexagesimalPointReading(std::move(text))
-                                                       : sexagesimalLetterReading(std::move(text));
+        return format.typedFields ? sexagesimalLetterReading(std::move(text))
+                                  : sexagesimalPointReading(std::move(text));
     }
     if (radix == 10) return decimalReading(text);
-    return baseReading(state, text, radix);
+    return baseReading(text, radix, error);
 }
 
 }  // namespace abaquin

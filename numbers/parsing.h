@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "core/engine_state.h"
+#include "core/settings.h"
 
 namespace abaquin {
 
-// Reads an operand text in `radix`. Sets errorCode to None, or to Overflow when a base
-// reading goes beyond the largest double (the value read is then 0).
-double parseNumber(EngineState& state, std::string text, int radix);
+// Reads an operand text in `radix`, as `format` writes it (the sexagesimal fields in that notation,
+// whatever the radix). Sets `error` to None, or to Overflow when a base reading goes beyond the
+// largest double (the value read is then 0).
+double parseNumber(const NumberFormat& format, std::string text, int radix, ErrorCode& error);
 
 // The leading decimal number of a text: optional blanks, sign, digits, point, digits, exponent.
 // Stops at the first character that cannot continue the number; 0 when there is none.

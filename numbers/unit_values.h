@@ -5,16 +5,18 @@
 #include <string_view>
 
 #include "core/engine_state.h"
+#include "core/settings.h"
 #include "core/unit_table.h"
 
 namespace abaquin {
 
-// The value written in `text`, in the row's unit, carried into the category's base unit.
-// Reads with parseNumber, which sets state.errorCode.
-double toBaseUnit(EngineState& state, const UnitEntry& row, const std::string& text);
+// The value written in `text`, in the row's unit, carried into the category's base unit. The
+// text is read as `format` writes it; `error` is set as parseNumber sets it.
+double toBaseUnit(const NumberFormat& format, const UnitEntry& row, const std::string& text,
+                  ErrorCode& error);
 
-// A value in the base unit, carried into the row's unit and written as display text.
-std::string fromBaseUnit(const EngineState& state, const UnitEntry& row, double value);
+// A value in the base unit, carried into the row's unit and written in `format`.
+std::string fromBaseUnit(const NumberFormat& format, const UnitEntry& row, double value);
 
 // The leading decimal number of a unit text, group separators removed first.
 double readDecimal(std::string_view text);

@@ -17,15 +17,16 @@ std::string overflowLine() {
     return message(MessageId::Overflow) + " Conversion";
 }
 
-std::string convert(EngineState& state, const std::string& prefix, const UnitEntry& source,
-                    const UnitEntry& target) {
+// `format` is the calculator's, except in the sexagesimal mode (see convertUnits).
+std::string convert(EngineState& state, const NumberFormat& format, const std::string& prefix,
+                    const UnitEntry& source, const UnitEntry& target) {
     const std::string& text = state.currentToken.text;
     const double result = state.currentToken.result;
     double baseValue = 0;
     std::string sourceShown;
     if (source.isBase()) {
         if (!text.empty()) {
-            baseValue = toBaseUnit(state, source, text);
+            baseValue = toBaseUnit(format, source, text, state.errorCode);
             if (state.errorCode != ErrorCode::None) return overflowLine();
             sourceShown = text;
         } else {
@@ -36,18 +37,18 @@ std::string convert(EngineState& state, const std::string& prefix, const UnitEnt
         double value = result;
         std::string valueText;
         if (!text.empty()) {
-            value = parseNumber(state, text, state.base);
+            value = parseNumber(format, text, format.base, state.errorCode);
             if (state.errorCode != ErrorCode::None) return overflowLine();
-            valueText = state.base == 10 ? text : formatInBase(value, 10);
+            valueText = format.base == 10 ? text : formatInBase(value, 10);
         } else {
             // The result as displayed, so it converts to the shown number of decimals.
-            valueText = state.base == 10 ? formatNumber(state, result) : formatInBase(result, 10);
+            valueText = format.base == 10 ? formatNumber(format, result) : formatInBase(result, 10);
         }
-        baseValue = toBaseUnit(state, source, valueText);
-        sourceShown = formatNumber(state, value);
+        baseValue = toBaseUnit(format, source, valueText, state.errorCode);
+        sourceShown = formatNumber(format, value);
     }
-    return prefix + sourceShown + " " + source.symbol + " = " +
-           fromBaseUnit(state, target, baseValue) + " " + target.symbol;
+    return prefix + sourceShown + " " + std::string(source.symbol) + " = " +
+           fromBaseUnit(format, target, baseValue) + " " + std::string(target.symbol);
 }
 
 }  // namespace
@@ -80,19 +81,16 @@ void convertRightToLeft(EngineState& state) {
 
 std::string convertUnits(EngineState& state, const std::string& prefix,
                          const std::string& sourceName, const std::string& targetName) {
-    const UnitEntry& source = findUnit(state, sourceName);
-    const UnitEntry& target = findUnit(state, targetName);
+    const UnitEntry& source = findUnit(sourceName);
+    const UnitEntry& target = findUnit(targetName);
     if (source.category != target.category) return message(MessageId::InvalidConversion);
 
     // In the sexagesimal mode values are counts of seconds written with h/°, mn and s, a form
     // no unit row reads or means; there a conversion reads and writes plain decimal numbers,
     // as in NORMAL (the base is always 10 in that mode).
-    if (!state.isMode(ModeSexagesimal)) return convert(state, prefix, source, target);
-    const std::string mode = state.modeText;
-    state.modeText = ModeNormal;
-    std::string line = convert(state, prefix, source, target);
-    state.modeText = mode;
-    return line;
+    NumberFormat format = state.numberFormat();
+    if (format.notation == Notation::Sexagesimal) format.notation = notationOf(Mode::Normal);
+    return convert(state, format, prefix, source, target);
 }
 
 }  // namespace abaquin

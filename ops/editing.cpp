@@ -37,7 +37,7 @@ void undoDigit(EngineState& state) {
     Token& token = state.currentToken;
     dropLast(token.text, 1);
     state.expressionText.dropLast(1);
-    const double value = parseNumber(state, token.text, state.base);
+    const double value = parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
     if (token.lastOp == 0) {
         token.left = value;
     } else {
@@ -105,7 +105,7 @@ void backspace(EngineState& state) {
     const bool endsWithSign = !token.text.empty() && token.text.back() == '-';
     // In the sexagesimal mode 's' is the seconds letter of the operand, which, like 'h' and
     // 'm', backspace does not take apart.
-    const bool secondsLetter = state.isMode(ModeSexagesimal) && key == 's';
+    const bool secondsLetter = state.mode == Mode::Sexagesimal && key == 's';
 
     bool undone = true;
     if (contains(HexDigits, key) || key == '.' || key == 'e' || (key == '-' && endsWithSign)) {
@@ -190,7 +190,7 @@ void clearAll(EngineState& state) {
     setSelectorText(state, RateSelector, state.rateText);
     setSelectorText(state, DecimalsSelector, state.decimalsText);
     setSelectorText(state, BaseSelector, state.baseText);
-    setSelectorText(state, ModeSelector, state.modeText);
+    setSelectorText(state, ModeSelector, std::string(modeText(state.mode)));
     state.leftUnitText = "kg";
     state.rightUnitText = "lb";
     setSelectorText(state, LeftUnitList, state.leftUnitText);

@@ -83,10 +83,10 @@ bool isKeyboardChar(char ch) {
 }
 
 bool isSexagesimal(const EngineState& state) {
-    return state.isMode(ModeSexagesimal);
+    return state.mode == Mode::Sexagesimal;
 }
 bool isScience(const EngineState& state) {
-    return state.isMode(ModeScience);
+    return state.mode == Mode::Science;
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ namespace {
 // The operand being typed when there is one, otherwise the last computed value.
 double operandValue(EngineState& state) {
     const Token& token = state.currentToken;
-    if (!token.text.empty()) return parseNumber(state, token.text, state.base);
+    if (!token.text.empty()) {
+        return parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
+    }
     return token.result;
 }
 
@@ -39,7 +41,7 @@ void memoryRecall(EngineState& state) {
     // the end of the expression (a group's value after ')') stays, so the group is not cut.
     if (!typed.empty() && expression.text().ends_with(typed)) expression.dropLast(typed.size());
     // The recalled operand is the text the memory field shows, so it carries that rounding.
-    enterConstant(state, formatNumber(state, state.memory), true);
+    enterConstant(state, formatNumber(state.numberFormat(), state.memory), true);
 }
 
 }  // namespace abaquin

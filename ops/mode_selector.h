@@ -1,4 +1,4 @@
-// The operating mode: NORMAL, FINANCE, SCIENCE or the sexagesimal mode, held only as its text.
+// The operating mode selector: NORMAL, FINANCE, SCIENCE or the sexagesimal mode.
 #pragma once
 
 #include <string>

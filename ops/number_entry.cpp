@@ -23,7 +23,7 @@ void enterDigit(EngineState& state, char ch, bool show) {
         const std::string& text = state.currentToken.text;
         // Within an operand the key subtracts, except right after the exponent letter, where it
         // is the exponent's sign.
-        if (!text.empty() && (!state.isMode(ModeScience) || text.back() != 'e')) {
+        if (!text.empty() && (state.mode != Mode::Science || text.back() != 'e')) {
             enterOperator(state, '-', show);
             return;
         }
@@ -54,7 +54,7 @@ void enterConstant(EngineState& state, const std::string& text, bool show) {
 }
 
 void pressExponentKey(EngineState& state) {
-    if (state.isMode(ModeScience)) {
+    if (state.mode == Mode::Science) {
         enterDigit(state, 'e', true);
         return;
     }
@@ -63,7 +63,7 @@ void pressExponentKey(EngineState& state) {
 }
 
 void pressEConstantKey(EngineState& state) {
-    if (state.isMode(ModeScience)) {
+    if (state.mode == Mode::Science) {
         enterConstant(state, state.eConstantText, true);
         state.keyHistory += ECode;
         return;

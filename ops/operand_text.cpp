@@ -92,7 +92,7 @@ std::string restoredText(const EngineState& state, double value) {
     std::string text(buffer.data(), written.ptr);
     while (!text.empty() && text.back() == '.')
         text.pop_back();
-    if (state.isMode(ModeSexagesimal) && text.find('.') != std::string::npos) {
+    if (state.mode == Mode::Sexagesimal && text.find('.') != std::string::npos) {
         return textWithoutPoint(value);
     }
     return text;
@@ -115,7 +115,7 @@ std::string operandText(const EngineState& state, double value, OperandDigits di
     // Only NORMAL has other bases, so the sexagesimal forms below are always decimal.
     if (state.base != 10) return textInBase(state, value, digits);
     if (digits == OperandDigits::Restored) return restoredText(state, value);
-    if (state.isMode(ModeSexagesimal)) return groupSexagesimalText(value);
+    if (state.mode == Mode::Sexagesimal) return groupSexagesimalText(value);
     return groupDecimalText(value);
 }
 

@@ -26,10 +26,10 @@ void removeAll(std::string& text, char ch) {
 void finishEquals(EngineState& state, bool show) {
     Token& token = state.currentToken;
     if (token.pendingOp == 0 && !token.text.empty()) {
-        token.left = parseNumber(state, token.text, state.base);
+        token.left = parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
     }
     if (!token.text.empty()) {
-        token.right = parseNumber(state, token.text, state.base);
+        token.right = parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
         applyOperator(state, token.pendingOp);
     } else if (!lookupOperator(token.pendingOp).infix()) {
         // An infix operator without its right operand (5 + =) is left unapplied.
@@ -40,7 +40,7 @@ void finishEquals(EngineState& state, bool show) {
     if (state.errorCode != ErrorCode::None) {
         reportError(state, MessageId::InvalidExpression, token.pendingOp);
     } else {
-        state.expressionText += " = " + formatNumber(state, token.result);
+        state.expressionText += " = " + formatNumber(state.numberFormat(), token.result);
         showResult(state, token.result);
         token.left = token.result;
         token.right = 0;
@@ -65,7 +65,7 @@ void applyPendingOperator(EngineState& state) {
     Token& token = state.currentToken;
     switch (token.lastOp) {
         case 0:
-            token.left = parseNumber(state, token.text, state.base);
+            token.left = parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
             token.result = token.left;
             token.savedLeft = token.left;
             return;
@@ -75,7 +75,7 @@ void applyPendingOperator(EngineState& state) {
         default:
             break;
     }
-    token.right = parseNumber(state, token.text, state.base);
+    token.right = parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
     applyOperator(state, token.lastOp);
     token.left = token.result;
     showResult(state, token.result);
@@ -128,7 +128,7 @@ void enterOperator(EngineState& state, OperatorCode code, bool show) {
         finishEquals(state, show);
         return;
     }
-    if (entry.function() && !state.isMode(ModeScience)) {
+    if (entry.function() && state.mode != Mode::Science) {
         state.errorCode = ErrorCode::ScienceOnly;
         reportError(state, MessageId::ScienceOnly, code);
         return;

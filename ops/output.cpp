@@ -24,17 +24,17 @@ void showStatus(EngineState& state, const std::string& text) {
 }
 
 void showResult(EngineState& state, double value) {
-    std::string shown = formatNumber(state, value);
+    std::string shown = formatNumber(state.numberFormat(), value);
     // The sentinel is an exact value that no computation is expected to produce.
     if (state.secondaryResult != NoSecondaryResult) {
         shown += "; ";
-        shown += formatNumber(state, state.secondaryResult);
+        shown += formatNumber(state.numberFormat(), state.secondaryResult);
     }
     state.display.setResultField(shown);
 }
 
 void showMemory(EngineState& state, double value) {
-    state.display.setMemoryField(formatNumber(state, value));
+    state.display.setMemoryField(formatNumber(state.numberFormat(), value));
 }
 
 void setSelectorText(EngineState& state, int control, const std::string& text) {

@@ -92,11 +92,11 @@ void closeParenthesis(EngineState& state) {
 
     Token& inner = state.currentToken;
     if (inner.pendingOp != 0) {
-        inner.right = parseNumber(state, inner.text, state.base);
+        inner.right = parseNumber(state.numberFormat(), inner.text, state.base, state.errorCode);
         applyOperator(state, inner.pendingOp);
         showResult(state, inner.result);
     } else {
-        inner.left = parseNumber(state, inner.text, state.base);
+        inner.left = parseNumber(state.numberFormat(), inner.text, state.base, state.errorCode);
         applyOperator(state, 0);
         showResult(state, inner.result);
         // A group without an operator computes nothing that can fail.

@@ -38,19 +38,11 @@ void changeBase(EngineState& state, const std::string& text, bool fieldHoldsText
 }  // namespace
 
 void applyBase(EngineState& state, const std::string& baseText) {
-    state.base = static_cast<int>(integerReading(baseText));
-    state.baseText = baseText;
-    state.validDigits = std::string(HexDigits.substr(0, static_cast<std::size_t>(state.base)));
+    chooseBase(state, static_cast<int>(integerReading(baseText)), baseText);
     if (state.base != 10) {
-        // Every form of number except NORMAL's is decimal.
-        state.modeText = ModeNormal;
-        state.numberChars = DefaultNumberChars;
-        std::erase(state.operatorCodes, 's');
-        state.operatorCodes += 's';
-        state.decimals = 0;
-        state.decimalsText = "0";
+        // The base switched to NORMAL with no decimals: both selectors show it.
         setSelectorText(state, DecimalsSelector, state.decimalsText);
-        setSelectorText(state, ModeSelector, state.modeText);
+        setSelectorText(state, ModeSelector, std::string(modeText(state.mode)));
     }
 }
 
@@ -105,7 +97,7 @@ void onAngleSelected(EngineState& state, const std::string& selected) {
                       : selected == "RAD" ? "rad"
                       : selected == "GRA" ? "grad"
                                           : nullptr;
-    if (row != nullptr) state.angleUnit = &findUnit(state, row);
+    if (row != nullptr) state.angleUnit = &findUnit(row);
 }
 
 }  // namespace abaquin

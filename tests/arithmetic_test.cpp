@@ -8,6 +8,7 @@
 #include "core/unit_table.h"
 #include "numbers/operators.h"
 #include "ops/mode_selector.h"
+#include "ops/selectors.h"
 #include "tests/null_display.h"
 
 namespace abaquin {
@@ -18,11 +19,6 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 
 class ArithmeticTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        buildUnitTable(state);
-        state.angleUnit = &findUnit(state, "deg");
-    }
-
     void apply(OperatorCode code, double a, double b = 0) {
         state.currentToken.left = a;
         state.currentToken.right = b;
@@ -182,7 +178,7 @@ TEST_F(ArithmeticTest, ClassifiesNaNAndInfinities) {
 
 struct AngleCase {
     const char* name;
-    const char* unit;
+    const char* unit;  // as the angle-unit selector lists it
     OperatorCode code;
     double a;
     double value;
@@ -192,26 +188,26 @@ struct AngleCase {
 // The angle reaches the function through its 15-digit display text and the unit's short factor;
 // an inverse function's result comes back through the same text, rounded to 15 digits.
 const AngleCase AngleCases[] = {
-    {"cos of a right angle", "deg", 'c', 90, 2.2679489670180013e-07, ErrorCode::None},
-    {"sin of 30 degrees", "deg", 's', 30, 0.49999993452995123, ErrorCode::None},
-    {"cos of a right angle in grads", "grad", 'c', 100, 3.2679489653813835e-07, ErrorCode::None},
-    {"acs of 0", "deg", ArcCosCode, 0, 90.0000129943923, ErrorCode::None},
-    {"asn of one half", "deg", ArcSinCode, 0.5, 30.0000043314641, ErrorCode::None},
-    {"atn of 1", "deg", ArcTanCode, 1, 45.0000064971961, ErrorCode::None},
-    {"acs of 0 in grads", "grad", ArcCosCode, 0, 100.000020804414, ErrorCode::None},
-    {"acs of 0 in radians", "rad", ArcCosCode, 0, 1.5707963267949, ErrorCode::None},
-    {"acs of 1 refused", "deg", ArcCosCode, 1, 0, ErrorCode::SinCosRange},
-    {"acs of -1 refused", "deg", ArcCosCode, -1, 0, ErrorCode::SinCosRange},
-    {"asn of 1 refused", "deg", ArcSinCode, 1, 0, ErrorCode::SinCosRange},
-    {"asn of -2 refused", "deg", ArcSinCode, -2, 0, ErrorCode::SinCosRange},
-    {"asn of NaN refused", "deg", ArcSinCode, NaN, 0, ErrorCode::SinCosRange},
+    {"cos of a right angle", "DEG", 'c', 90, 2.2679489670180013e-07, ErrorCode::None},
+    {"sin of 30 degrees", "DEG", 's', 30, 0.49999993452995123, ErrorCode::None},
+    {"cos of a right angle in grads", "GRA", 'c', 100, 3.2679489653813835e-07, ErrorCode::None},
+    {"acs of 0", "DEG", ArcCosCode, 0, 90.0000129943923, ErrorCode::None},
+    {"asn of one half", "DEG", ArcSinCode, 0.5, 30.0000043314641, ErrorCode::None},
+    {"atn of 1", "DEG", ArcTanCode, 1, 45.0000064971961, ErrorCode::None},
+    {"acs of 0 in grads", "GRA", ArcCosCode, 0, 100.000020804414, ErrorCode::None},
+    {"acs of 0 in radians", "RAD", ArcCosCode, 0, 1.5707963267949, ErrorCode::None},
+    {"acs of 1 refused", "DEG", ArcCosCode, 1, 0, ErrorCode::SinCosRange},
+    {"acs of -1 refused", "DEG", ArcCosCode, -1, 0, ErrorCode::SinCosRange},
+    {"asn of 1 refused", "DEG", ArcSinCode, 1, 0, ErrorCode::SinCosRange},
+    {"asn of -2 refused", "DEG", ArcSinCode, -2, 0, ErrorCode::SinCosRange},
+    {"asn of NaN refused", "DEG", ArcSinCode, NaN, 0, ErrorCode::SinCosRange},
 };
 
 TEST_F(ArithmeticTest, TrigonometryGoesThroughTheDisplayedAngle) {
-    selectMode(state, std::string(ModeScience));
+    selectMode(state, "SCIENCE");
     for (const AngleCase& c : AngleCases) {
         SCOPED_TRACE(c.name);
-        state.angleUnit = &findUnit(state, c.unit);
+        onAngleSelected(state, c.unit);
         state.errorCode = ErrorCode::Overflow;  // must be replaced by the verdict
         apply(c.code, c.a);
         EXPECT_EQ(c.value, state.accumulator);
@@ -220,7 +216,7 @@ TEST_F(ArithmeticTest, TrigonometryGoesThroughTheDisplayedAngle) {
 }
 
 TEST_F(ArithmeticTest, TangentOfNinetyDegreesIsLargeButFinite) {
-    selectMode(state, std::string(ModeScience));
+    selectMode(state, "SCIENCE");
     apply('t', 90);
     EXPECT_GT(state.accumulator, 1e6);
     EXPECT_TRUE(std::isfinite(state.accumulator));
@@ -231,7 +227,7 @@ TEST_F(ArithmeticTest, AnglesFollowTheDisplayRounding) {
     // In NORMAL mode with two decimals 0.004 degrees is shown, and so taken, as 0.00.
     apply('s', 0.004);
     EXPECT_EQ(0, state.accumulator);
-    selectMode(state, std::string(ModeScience));
+    selectMode(state, "SCIENCE");
     apply('s', 0.004);
     EXPECT_GT(state.accumulator, 0);
 }

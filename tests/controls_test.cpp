@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/codepage.h"
+#include "core/unit_table.h"
 #include "ui/script/headless_calculator.h"
 
 namespace abaquin {
@@ -123,8 +124,7 @@ TEST(Controls, UnitListsFollowTheUnitTable) {
     EXPECT_EQ(left, selectorItems(RightUnitList));
     ASSERT_EQ(left.size(), 83u);
 
-    HeadlessCalculator calculator;
-    const UnitTable& table = calculator.state().unitTable;
+    const std::span<const UnitEntry> table = unitTable();
     ASSERT_EQ(table.size(), 75u);
     const std::map<std::string, std::string> headingOf = {
         {"d", "_Dist."},
@@ -138,11 +138,11 @@ TEST(Controls, UnitListsFollowTheUnitTable) {
     };
     std::vector<std::string> expected;
     for (const UnitEntry& row : table) {
-        const std::string& heading = headingOf.at(row.category);
+        const std::string& heading = headingOf.at(std::string(row.category));
         if (std::find(expected.begin(), expected.end(), heading) == expected.end()) {
             expected.push_back(heading);
         }
-        expected.push_back(row.name);
+        expected.emplace_back(row.name);
     }
     EXPECT_EQ(left, expected);
 }

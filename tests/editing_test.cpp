@@ -19,9 +19,9 @@ TEST(EditingTest, KeysThatCannotBeUndoneArePutBack) {
         const char* text;
         const char* expression;
     } cases[] = {
-        {"group separator", ModeNormal, "1,", "1,", "1,"},
-        {"hours letter", ModeSexagesimal, "1h", "1h", "1h"},
-        {"seconds letter, not the sine", ModeSexagesimal, "(5s", "5s", " (5s"},
+        {"group separator", "NORMAL", "1,", "1,", "1,"},
+        {"hours letter", "T/\xB0 *60", "1h", "1h", "1h"},
+        {"seconds letter, not the sine", "T/\xB0 *60", "(5s", "5s", " (5s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

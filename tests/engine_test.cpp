@@ -77,56 +77,56 @@ TEST_F(EngineTest, LookupOfAnUnknownCodeGivesTheEqualsRow) {
 struct KeyCase {
     const char* name;
     OperatorCode row;  // the row the case puts to work
-    std::string_view mode;
+    Mode mode;
     const char* keys;
     double result;
     std::optional<MessageId> error = std::nullopt;
 };
 
 const KeyCase KeyCases[] = {
-    {"equals finishes a sum", '=', ModeNormal, "2+3=", 5},
-    {"sum", '+', ModeNormal, "2+3=", 5},
-    {"difference", '-', ModeNormal, "5-7=", -2},
-    {"quotient", '/', ModeNormal, "7/2=", 3.5},
-    {"division by zero", '/', ModeNormal, "1/0=", 0, MessageId::DivisionByZero},
-    {"typed star multiplies", '*', ModeNormal, "3*4=", 12},
-    {"product", 'x', ModeNormal, "3x4=", 12},
-    {"power", '^', ModeNormal, "2^10=", 1024},
-    {"percent of", '%', ModeNormal, "200%15=", 30},
-    {"less percent", '&', ModeNormal, "200&15=", 170},
+    {"equals finishes a sum", '=', Mode::Normal, "2+3=", 5},
+    {"sum", '+', Mode::Normal, "2+3=", 5},
+    {"difference", '-', Mode::Normal, "5-7=", -2},
+    {"quotient", '/', Mode::Normal, "7/2=", 3.5},
+    {"division by zero", '/', Mode::Normal, "1/0=", 0, MessageId::DivisionByZero},
+    {"typed star multiplies", '*', Mode::Normal, "3*4=", 12},
+    {"product", 'x', Mode::Normal, "3x4=", 12},
+    {"power", '^', Mode::Normal, "2^10=", 1024},
+    {"percent of", '%', Mode::Normal, "200%15=", 30},
+    {"less percent", '&', Mode::Normal, "200&15=", 170},
     // 15 x 0.01 + 1 rounds to 1.1499999999999999, so the product lands one step below 230.
-    {"plus percent", '|', ModeNormal, "200|15=", 229.99999999999997},
-    {"plus tax at the starting rate", 'T', ModeNormal, "100T=", 108.25},
-    {"square root", 'V', ModeNormal, "9V=", 3},
-    {"square root of zero refused", 'V', ModeNormal, "0V=", 0, MessageId::SqrtOfNegative},
-    {"cube root", 'W', ModeNormal, "27W=", 3},
-    {"exp", 'X', ModeScience, "1X=", 2.718281828459045},
-    {"exp overflows", 'X', ModeScience, "710X=", 0, MessageId::Overflow},
-    {"cos of a right angle", 'c', ModeScience, "90c=", 2.2679489670180013e-07},
-    {"sin of 30 degrees", 's', ModeScience, "30s=", 0.49999993452995123},
-    {"tan of 0", 't', ModeScience, "0t=", 0},
-    {"acs of 0", ArcCosCode, ModeScience, "0\xE0=", 90.0000129943923},
-    {"asn of one half", ArcSinCode, ModeScience, "0.5\xE2=", 30.0000043314641},
-    {"asn of 2 refused", ArcSinCode, ModeScience, "2\xE2=", 0, MessageId::SinCosRange},
-    {"atn of 1", ArcTanCode, ModeScience, "1\xE4=", 45.0000064971961},
-    {"ln of 1", 'l', ModeScience, "1l=", 0},
-    {"ln of a negative result", 'l', ModeScience, "0-1=l=", 0, MessageId::LogOfNegative},
-    {"log of 1000", 'L', ModeScience, "1000L=", 3},
-    {"reciprocal", 'I', ModeNormal, "4I=", 0.25},
-    {"reciprocal of zero", 'I', ModeNormal, "0I=", 0, MessageId::DivisionByZero},
-    {"square", '@', ModeNormal, "3@=", 9},
-    {"payment over zero periods", 'p', ModeFinance, "1000p0=", 0},
-    {"annuity", 'a', ModeFinance, "100a10=", 1465.96838005588},
-    {"investment", 'i', ModeFinance, "100i10=", 220.94239135461012},
-    {"integer division", 'd', ModeNormal, "17d5=", 3},
-    {"factorial", '!', ModeNormal, "5!=", 120},
-    {"factorial beyond 23 is a notice", '!', ModeNormal, "24!=", 0, MessageId::PrecisionNotice},
+    {"plus percent", '|', Mode::Normal, "200|15=", 229.99999999999997},
+    {"plus tax at the starting rate", 'T', Mode::Normal, "100T=", 108.25},
+    {"square root", 'V', Mode::Normal, "9V=", 3},
+    {"square root of zero refused", 'V', Mode::Normal, "0V=", 0, MessageId::SqrtOfNegative},
+    {"cube root", 'W', Mode::Normal, "27W=", 3},
+    {"exp", 'X', Mode::Science, "1X=", 2.718281828459045},
+    {"exp overflows", 'X', Mode::Science, "710X=", 0, MessageId::Overflow},
+    {"cos of a right angle", 'c', Mode::Science, "90c=", 2.2679489670180013e-07},
+    {"sin of 30 degrees", 's', Mode::Science, "30s=", 0.49999993452995123},
+    {"tan of 0", 't', Mode::Science, "0t=", 0},
+    {"acs of 0", ArcCosCode, Mode::Science, "0\xE0=", 90.0000129943923},
+    {"asn of one half", ArcSinCode, Mode::Science, "0.5\xE2=", 30.0000043314641},
+    {"asn of 2 refused", ArcSinCode, Mode::Science, "2\xE2=", 0, MessageId::SinCosRange},
+    {"atn of 1", ArcTanCode, Mode::Science, "1\xE4=", 45.0000064971961},
+    {"ln of 1", 'l', Mode::Science, "1l=", 0},
+    {"ln of a negative result", 'l', Mode::Science, "0-1=l=", 0, MessageId::LogOfNegative},
+    {"log of 1000", 'L', Mode::Science, "1000L=", 3},
+    {"reciprocal", 'I', Mode::Normal, "4I=", 0.25},
+    {"reciprocal of zero", 'I', Mode::Normal, "0I=", 0, MessageId::DivisionByZero},
+    {"square", '@', Mode::Normal, "3@=", 9},
+    {"payment over zero periods", 'p', Mode::Finance, "1000p0=", 0},
+    {"annuity", 'a', Mode::Finance, "100a10=", 1465.96838005588},
+    {"investment", 'i', Mode::Finance, "100i10=", 220.94239135461012},
+    {"integer division", 'd', Mode::Normal, "17d5=", 3},
+    {"factorial", '!', Mode::Normal, "5!=", 120},
+    {"factorial beyond 23 is a notice", '!', Mode::Normal, "24!=", 0, MessageId::PrecisionNotice},
 };
 
 TEST_F(EngineTest, EveryOperatorComputesThroughItsKey) {
     for (const KeyCase& c : KeyCases) {
         SCOPED_TRACE(c.name);
-        selectMode(state, std::string(c.mode));
+        selectMode(state, std::string(modeText(c.mode)));
         startNewCalculation(state);
         display.status.clear();
         press(c.keys);
@@ -152,7 +152,7 @@ TEST_F(EngineTest, FunctionsAreRefusedOutsideScience) {
     for (const OperatorEntry& row : operatorRows()) {
         if (!row.function()) continue;
         SCOPED_TRACE(cp1252ToUtf8(std::string(1, row.code)));
-        selectMode(state, std::string(ModeNormal));
+        selectMode(state, "NORMAL");
         startNewCalculation(state);
         press(std::string("1") + row.code);
         EXPECT_EQ(ErrorCode::None, state.errorCode);
@@ -173,7 +173,7 @@ TEST_F(EngineTest, TaxAndFinancialOperatorsFollowTheRate) {
     press("100T=");
     EXPECT_EQ(150, state.currentToken.result);
     selectRate(state, "12");
-    selectMode(state, std::string(ModeFinance));
+    selectMode(state, "FINANCE");
     startNewCalculation(state);
     press("1000p12=");
     EXPECT_EQ(88.84878867834166, state.currentToken.result);
@@ -256,7 +256,7 @@ TEST_F(EngineTest, ScienceOnlyRefusalWritesTheKeyInItsDisplayForm) {
 }
 
 TEST_F(EngineTest, ScienceModeTakesTheExponentAndItsSign) {
-    selectMode(state, std::string(ModeScience));
+    selectMode(state, "SCIENCE");
     press("1");
     pressExponentKey(state);
     enterDigit(state, SignKey, true);
@@ -271,7 +271,7 @@ TEST_F(EngineTest, ScienceModeTakesTheExponentAndItsSign) {
 }
 
 TEST_F(EngineTest, ScienceModeTakesTheConstantEAndFunctions) {
-    selectMode(state, std::string(ModeScience));
+    selectMode(state, "SCIENCE");
     pressEConstantKey(state);
     EXPECT_EQ("e", state.currentToken.text);
     EXPECT_EQ(std::string(1, ECode), state.keyHistory);
@@ -335,9 +335,9 @@ TEST_F(EngineTest, GroupValueTextHasTwelveSignificantDigits) {
 }
 
 TEST_F(EngineTest, GroupValueReadsBackInBase16) {
-    applyBase(state, "16");
+    onBaseSelected(state, "16", false);
     press("(FF)");
-    EXPECT_EQ(255, parseNumber(state, state.currentToken.text, 16));
+    EXPECT_EQ(255, parseNumber(state.numberFormat(), state.currentToken.text, 16, state.errorCode));
     press("+1=");
     EXPECT_EQ(256, state.currentToken.result);
 }
@@ -345,7 +345,7 @@ TEST_F(EngineTest, GroupValueReadsBackInBase16) {
 // A point separates the fields of a sexagesimal operand on the keypad, so the group's value must
 // come back without one: 3 seconds stay 3 seconds, not 3 minutes.
 TEST_F(EngineTest, GroupValueReadsBackInTheSexagesimalMode) {
-    selectMode(state, std::string(ModeSexagesimal));
+    selectMode(state, cp1252("T/° *60"));
     press("(3)");
     EXPECT_EQ("3", state.currentToken.text);
     press("+1=");
@@ -353,9 +353,11 @@ TEST_F(EngineTest, GroupValueReadsBackInTheSexagesimalMode) {
 
     startNewCalculation(state);
     press("(181/2)");
-    EXPECT_EQ(90.5, parseNumber(state, state.currentToken.text, 10));
+    EXPECT_EQ(90.5,
+              parseNumber(state.numberFormat(), state.currentToken.text, 10, state.errorCode));
     state.inputState = InputState::Keyboard;
-    EXPECT_EQ(90.5, parseNumber(state, state.currentToken.text, 10));
+    EXPECT_EQ(90.5,
+              parseNumber(state.numberFormat(), state.currentToken.text, 10, state.errorCode));
 }
 
 TEST_F(EngineTest, PositionsBeyondTheTextAreClamped) {

@@ -8,9 +8,7 @@
 #include <string>
 
 #include "core/codepage.h"
-#include "core/messages.h"
 #include "numbers/parsing.h"
-#include "tests/null_display.h"
 
 namespace abaquin {
 namespace {
@@ -27,18 +25,17 @@ struct Case {
 
 class FormattingTest : public testing::Test {
   protected:
-    NullDisplay display;
-    EngineState state{display};
+    NumberFormat format;
 
     void expectAll(const std::vector<Case>& cases) {
         for (const Case& c : cases) {
-            EXPECT_EQ(formatNumber(state, c.value), c.expected) << c.name;
+            EXPECT_EQ(formatNumber(format, c.value), c.expected) << c.name;
         }
     }
 };
 
 TEST_F(FormattingTest, FixedFormRoundsTheSeventeenDigitExpansionAndGroups) {
-    state.decimals = 2;
+    format.decimals = 2;
     expectAll({
         {"grouping and rounding", 1234.567, "1,234.57"},
         {"half a cent rounds up", 0.005, "0.01"},
@@ -83,26 +80,26 @@ TEST_F(FormattingTest, FixedFormFollowsTheNumberOfDecimals) {
         {"below 0 is held at 0", -3, 2.5, "3"},
     };
     for (const DecimalsCase& c : cases) {
-        state.decimals = c.decimals;
-        EXPECT_EQ(formatNumber(state, c.value), c.expected) << c.name;
+        format.decimals = c.decimals;
+        EXPECT_EQ(formatNumber(format, c.value), c.expected) << c.name;
     }
 }
 
 TEST_F(FormattingTest, FixedFormWritesTheLargestValuesInFull) {
-    state.decimals = 2;
+    format.decimals = 2;
     std::string expected = "100";
     for (int group = 0; group < 102; ++group)
         expected += ",000";
     expected += ".00";
-    EXPECT_EQ(formatNumber(state, 1e308), expected);
+    EXPECT_EQ(formatNumber(format, 1e308), expected);
 
-    state.modeText = std::string(ModeFinance);
-    EXPECT_EQ(formatNumber(state, -1234.567), "-1,234.57");
+    format.notation = notationOf(Mode::Finance);
+    EXPECT_EQ(formatNumber(format, -1234.567), "-1,234.57");
 }
 
 TEST_F(FormattingTest, ScientificFormHasFifteenSignificantDigits) {
-    state.modeText = std::string(ModeScience);
-    state.decimals = 4;  // has no say in this form
+    format.notation = notationOf(Mode::Science);
+    format.decimals = 4;  // has no say in this form
     expectAll({
         {"integer keeps its point", 30, "30."},
         {"another integer", 42, "42."},
@@ -135,7 +132,7 @@ TEST_F(FormattingTest, ScientificFormHasFifteenSignificantDigits) {
 }
 
 TEST_F(FormattingTest, SexagesimalFormWritesHoursMinutesSeconds) {
-    state.modeText = std::string(ModeSexagesimal);
+    format.notation = notationOf(Mode::Sexagesimal);
     const std::string h = cp1252("h/° ");
     expectAll({
         {"hours, minutes, seconds", 3725, " 1" + h + "2mn 5s"},
@@ -161,26 +158,20 @@ TEST_F(FormattingTest, SexagesimalFormWritesHoursMinutesSeconds) {
 }
 
 TEST_F(FormattingTest, SexagesimalFormOfTheLargestValueEnds) {
-    state.modeText = std::string(ModeSexagesimal);
-    const std::string text = formatNumber(state, std::numeric_limits<double>::max());
+    format.notation = notationOf(Mode::Sexagesimal);
+    const std::string text = formatNumber(format, std::numeric_limits<double>::max());
     EXPECT_EQ(text.front(), ' ');
     EXPECT_NE(text.find(cp1252("h/° ")), std::string::npos);
     EXPECT_EQ(text.back(), 's');
 }
 
-TEST_F(FormattingTest, UnknownModeGivesNotYetImplemented) {
-    state.modeText = "BIZARRE";
-    EXPECT_EQ(formatNumber(state, 5), cp1252("Pas encore implémenté."));
-    EXPECT_EQ(formatNumber(state, 5), message(MessageId::NotImplemented));
-}
-
-TEST_F(FormattingTest, OtherBasesWriteTheIntegerPartWhateverTheMode) {
-    state.base = 16;
-    state.validDigits = "0123456789ABCDEF";
-    state.modeText = "BIZARRE";  // the base decides first
-    EXPECT_EQ(formatNumber(state, 255.9), " FF");
-    state.base = 2;
-    EXPECT_EQ(formatNumber(state, -5), "-101");
+TEST_F(FormattingTest, OtherBasesWriteTheIntegerPartWhateverTheNotation) {
+    format.base = 16;
+    format.notation = Notation::Sexagesimal;  // the base decides first
+    EXPECT_EQ(formatNumber(format, 255.9), " FF");
+    format.base = 2;
+    format.notation = Notation::Significant;
+    EXPECT_EQ(formatNumber(format, -5), "-101");
 }
 
 TEST(FormatInBase, WritesTheTruncatedIntegerPart) {
@@ -221,13 +212,14 @@ TEST(FormatInBase, WritesTheTruncatedIntegerPart) {
 
 TEST_F(FormattingTest, FrenchLocaleDoesNotReachTheNumbers) {
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    state.decimals = 2;
-    EXPECT_EQ(formatNumber(state, 1234.5), "1,234.50");
-    state.modeText = std::string(ModeScience);
-    EXPECT_EQ(formatNumber(state, 0.5), "0.5");
-    EXPECT_EQ(formatNumber(state, 2.5e-7), "2.5e-007");
-    EXPECT_EQ(parseNumber(state, "0.5", 10), 0.5);
-    EXPECT_EQ(parseNumber(state, "1,234.5", 10), 1234.5);
+    format.decimals = 2;
+    EXPECT_EQ(formatNumber(format, 1234.5), "1,234.50");
+    format.notation = notationOf(Mode::Science);
+    EXPECT_EQ(formatNumber(format, 0.5), "0.5");
+    EXPECT_EQ(formatNumber(format, 2.5e-7), "2.5e-007");
+    ErrorCode error = ErrorCode::None;
+    EXPECT_EQ(parseNumber(format, "0.5", 10, error), 0.5);
+    EXPECT_EQ(parseNumber(format, "1,234.5", 10, error), 1234.5);
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ class OperatorEdgeTest : public testing::Test {
     OperatorEdgeTest() {
         setUpEngine(state);
         // The trigonometric rows read their angle back from the scientific form.
-        selectMode(state, std::string(ModeScience));
+        selectMode(state, "SCIENCE");
     }
     NullDisplay display;
     EngineState state{display};
@@ -143,7 +143,7 @@ TEST_F(OperatorEdgeTest, EveryOperatorOnTheEdgesOfDoubles) {
 
 struct FormCase {
     const char* name;
-    std::string_view mode;
+    Mode mode;
     int base;
     double value;
     std::string text;
@@ -151,36 +151,36 @@ struct FormCase {
 
 TEST_F(OperatorEdgeTest, EdgesAreWrittenReadablyInEveryFormAndReadBack) {
     const FormCase cases[] = {
-        {"infinity, fixed", ModeNormal, 10, Inf, "infini"},
-        {"NaN, scientific", ModeScience, 10, NaN, Undefined},
-        {"-infinity, sexagesimal", ModeSexagesimal, 10, -Inf, "-infini"},
-        {"NaN, sexagesimal keeps the blank", ModeSexagesimal, 10, NaN, " " + Undefined},
-        {"infinity, base 16", ModeNormal, 16, Inf, " infini"},
-        {"-infinity, base 2", ModeNormal, 2, -Inf, "-infini"},
-        {"-0 is not written negative", ModeNormal, 10, -0.0, "0.00"},
-        {"2^53 with grouping", ModeFinance, 10, TwoTo53, "9,007,199,254,740,992.00"},
-        {"smallest subnormal", ModeScience, 10, Tiny, "4.94065645841247e-324"},
-        {"largest double in base 16", ModeNormal, 16, Max,
+        {"infinity, fixed", Mode::Normal, 10, Inf, "infini"},
+        {"NaN, scientific", Mode::Science, 10, NaN, Undefined},
+        {"-infinity, sexagesimal", Mode::Sexagesimal, 10, -Inf, "-infini"},
+        {"NaN, sexagesimal keeps the blank", Mode::Sexagesimal, 10, NaN, " " + Undefined},
+        {"infinity, base 16", Mode::Normal, 16, Inf, " infini"},
+        {"-infinity, base 2", Mode::Normal, 2, -Inf, "-infini"},
+        {"-0 is not written negative", Mode::Normal, 10, -0.0, "0.00"},
+        {"2^53 with grouping", Mode::Finance, 10, TwoTo53, "9,007,199,254,740,992.00"},
+        {"smallest subnormal", Mode::Science, 10, Tiny, "4.94065645841247e-324"},
+        {"largest double in base 16", Mode::Normal, 16, Max,
          " FFFFFFFFFFFFF8" + std::string(242, '0')},
-        {"-2^31 in base 2", ModeNormal, 2, -TwoTo31, "-1" + std::string(31, '0')},
+        {"-2^31 in base 2", Mode::Normal, 2, -TwoTo31, "-1" + std::string(31, '0')},
     };
     for (const FormCase& c : cases) {
-        state.modeText = std::string(c.mode);
-        state.base = c.base;
-        EXPECT_EQ(formatNumber(state, c.value), c.text) << c.name;
+        const NumberFormat format{c.base, 2, notationOf(c.mode)};
+        EXPECT_EQ(formatNumber(format, c.value), c.text) << c.name;
         // What the display writes is what a recalled memory or a group's value reads back.
         if (!std::isfinite(c.value)) {
-            const double read = parseNumber(state, c.text, c.base);
+            ErrorCode error = ErrorCode::DivisionByZero;
+            const double read = parseNumber(format, c.text, c.base, error);
             EXPECT_TRUE(std::isnan(c.value) ? std::isnan(read) : read == c.value) << c.name;
-            EXPECT_EQ(state.errorCode, ErrorCode::None) << c.name;
+            EXPECT_EQ(error, ErrorCode::None) << c.name;
         }
     }
-    state.modeText = std::string(ModeNormal);
-    state.base = 10;
     // Only the words themselves: anything around them is a text that reads as 0.
-    EXPECT_EQ(parseNumber(state, "infini5", 10), 0);
-    EXPECT_EQ(parseNumber(state, "inf", 10), 0);
-    EXPECT_TRUE(std::isnan(parseNumber(state, "-" + Undefined, 10)));
+    const NumberFormat normal;
+    ErrorCode error = ErrorCode::None;
+    EXPECT_EQ(parseNumber(normal, "infini5", 10, error), 0);
+    EXPECT_EQ(parseNumber(normal, "inf", 10, error), 0);
+    EXPECT_TRUE(std::isnan(parseNumber(normal, "-" + Undefined, 10, error)));
 }
 
 // --- Through the window: edge values reached by earlier results ----------------------------

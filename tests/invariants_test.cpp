@@ -61,8 +61,7 @@ TEST(InvariantsTest, CatchTheStatesTheyForbid) {
              c.state().validDigits = "0123456789ABCDEF";
          },
          "base 16 in mode"},
-        {"sine left in FINANCE",
-         [](HeadlessCalculator& c) { c.state().modeText = std::string(ModeFinance); },
+        {"sine left in FINANCE", [](HeadlessCalculator& c) { c.state().mode = Mode::Finance; },
          "operatorCodes"},
         {"decimals beyond 9", [](HeadlessCalculator& c) { c.state().decimals = 12; },
          "decimals 12"},
@@ -119,19 +118,19 @@ TEST(InvariantsTest, FormattedTextsAreRecognisedInTheirForm) {
         bool formatted;
     };
     const Case cases[] = {
-        {"grouped fixed form", {10, ModeNormal, 2}, "1,234.57", true},
-        {"minus zero of a tiny negative", {10, ModeNormal, 2}, "-0.00", true},
-        {"wrong number of decimals", {10, ModeNormal, 2}, "1.5", false},
-        {"grouping out of place", {10, ModeNormal, 2}, "12,34.00", false},
+        {"grouped fixed form", {10, Mode::Normal, 2}, "1,234.57", true},
+        {"minus zero of a tiny negative", {10, Mode::Normal, 2}, "-0.00", true},
+        {"wrong number of decimals", {10, Mode::Normal, 2}, "1.5", false},
+        {"grouping out of place", {10, Mode::Normal, 2}, "12,34.00", false},
         {"positional notation chosen before rounding",
-         {10, ModeScience, 2},
+         {10, Mode::Science, 2},
          "1000000000000000",
          true},
-        {"science keeps the point", {10, ModeScience, 2}, "30", false},
-        {"base form with its blank", {16, ModeNormal, 0}, " FF", true},
-        {"base form without its blank", {16, ModeNormal, 0}, "FF", false},
-        {"sexagesimal", {10, ModeSexagesimal, 2}, " 1h/\xB0 2mn 5s", true},
-        {"sixty seconds", {10, ModeSexagesimal, 2}, " 60s", false},
+        {"science keeps the point", {10, Mode::Science, 2}, "30", false},
+        {"base form with its blank", {16, Mode::Normal, 0}, " FF", true},
+        {"base form without its blank", {16, Mode::Normal, 0}, "FF", false},
+        {"sexagesimal", {10, Mode::Sexagesimal, 2}, " 1h/\xB0 2mn 5s", true},
+        {"sixty seconds", {10, Mode::Sexagesimal, 2}, " 60s", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isFormattedIn(c.form, c.text), c.formatted) << c.name;

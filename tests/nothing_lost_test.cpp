@@ -21,7 +21,7 @@ namespace {
 struct Kept {
     double memory;
     std::string memoryField;
-    std::string modeText;
+    Mode mode;
     int base;
     std::string baseText;
     int decimals;
@@ -41,7 +41,7 @@ Kept keptOf(HeadlessCalculator& calculator) {
     const EngineState& state = calculator.state();
     const std::string& record = state.expressionText.text();
     return Kept{state.memory,        calculator.window().field(MemoryField).text,
-                state.modeText,      state.base,
+                state.mode,          state.base,
                 state.baseText,      state.decimals,
                 state.decimalsText,  state.angleText,
                 state.angleUnit,     state.taxRate,

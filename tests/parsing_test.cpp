@@ -11,7 +11,6 @@
 
 #include "core/codepage.h"
 #include "numbers/formatting.h"
-#include "tests/null_display.h"
 
 namespace abaquin {
 namespace {
@@ -26,15 +25,19 @@ struct Case {
 
 class ParsingTest : public testing::Test {
   protected:
-    NullDisplay display;
-    EngineState state{display};
+    NumberFormat format;
+    ErrorCode error = ErrorCode::None;
 
-    // Every reading also leaves errorCode at None, whatever was pending before.
+    double parse(const std::string& text, int radix) {
+        return parseNumber(format, text, radix, error);
+    }
+
+    // Every reading also leaves the error at None, whatever was pending before.
     void expectAll(const std::vector<Case>& cases, int radix) {
         for (const Case& c : cases) {
-            state.errorCode = ErrorCode::DivisionByZero;
-            EXPECT_EQ(parseNumber(state, c.text, radix), c.expected) << c.name;
-            EXPECT_EQ(state.errorCode, ErrorCode::None) << c.name;
+            error = ErrorCode::DivisionByZero;
+            EXPECT_EQ(parse(c.text, radix), c.expected) << c.name;
+            EXPECT_EQ(error, ErrorCode::None) << c.name;
         }
     }
 };
@@ -75,15 +78,15 @@ TEST_F(ParsingTest, DecimalReadingTakesTheLeadingNumber) {
 
 TEST_F(ParsingTest, ConstantsComeBeforeEveryOtherRule) {
     for (const int base : {10, 16, 2}) {
-        state.base = base;
-        EXPECT_EQ(parseNumber(state, std::string(1, PiCode), base), std::numbers::pi) << base;
-        EXPECT_EQ(parseNumber(state, "e", base), std::numbers::e) << base;
+        format.base = base;
+        EXPECT_EQ(parse(std::string(1, PiCode), base), std::numbers::pi) << base;
+        EXPECT_EQ(parse("e", base), std::numbers::e) << base;
     }
-    state.modeText = std::string(ModeSexagesimal);
-    EXPECT_EQ(parseNumber(state, std::string(1, PiCode), 10), std::numbers::pi);
-    EXPECT_EQ(parseNumber(state, "e", 10), std::numbers::e);
+    format.notation = notationOf(Mode::Sexagesimal);
+    EXPECT_EQ(parse(std::string(1, PiCode), 10), std::numbers::pi);
+    EXPECT_EQ(parse("e", 10), std::numbers::e);
     // The separator goes first, so a grouped constant is still the constant.
-    EXPECT_EQ(parseNumber(state, "e,", 10), std::numbers::e);
+    EXPECT_EQ(parse("e,", 10), std::numbers::e);
 }
 
 TEST_F(ParsingTest, BaseReadingWeighsDigitsFromTheRight) {
@@ -113,8 +116,8 @@ TEST_F(ParsingTest, BaseFormsOfTheLargestDoubleReadBack) {
     for (int radix = 2; radix <= 16; ++radix) {
         if (radix == 10) continue;
         for (const double value : {largest, -largest}) {
-            EXPECT_EQ(parseNumber(state, formatInBase(value, radix), radix), value) << radix;
-            EXPECT_EQ(state.errorCode, ErrorCode::None) << radix;
+            EXPECT_EQ(parse(formatInBase(value, radix), radix), value) << radix;
+            EXPECT_EQ(error, ErrorCode::None) << radix;
         }
     }
 }
@@ -134,14 +137,14 @@ TEST_F(ParsingTest, BaseReadingTooLongForADoubleOverflows) {
         {"finite weights but a total past the largest double", std::string(256, 'F'), 16},
     };
     for (const OverflowCase& c : cases) {
-        EXPECT_EQ(parseNumber(state, c.text, c.radix), 0) << c.name;
-        EXPECT_EQ(state.errorCode, ErrorCode::Overflow) << c.name;
+        EXPECT_EQ(parse(c.text, c.radix), 0) << c.name;
+        EXPECT_EQ(error, ErrorCode::Overflow) << c.name;
     }
 }
 
 TEST_F(ParsingTest, SexagesimalPointFormWithKeypadEntry) {
-    state.modeText = std::string(ModeSexagesimal);
-    state.inputState = InputState::Buttons;
+    format.notation = notationOf(Mode::Sexagesimal);
+    format.typedFields = false;
     expectAll(
         {
             {"hours, minutes, seconds", "1.30.15", 5415},
@@ -158,36 +161,34 @@ TEST_F(ParsingTest, SexagesimalPointFormWithKeypadEntry) {
         },
         10);
     // The radix has no say in this mode.
-    EXPECT_EQ(parseNumber(state, "1.30", 16), 90);
+    EXPECT_EQ(parse("1.30", 16), 90);
 }
 
 TEST_F(ParsingTest, SexagesimalLetterFormWithTypedText) {
-    state.modeText = std::string(ModeSexagesimal);
-    for (const InputState typed : {InputState::Keyboard, InputState::KeyboardLeft}) {
-        state.inputState = typed;
-        expectAll(
-            {
-                {"hours, minutes, seconds", "1h30m15s", 5415},
-                {"minutes only", "90m", 5400},
-                {"seconds only", "45s", 45},
-                {"negative", "-1h30m15s", -5415},
-                {"digits after the last letter are ignored", "2h15", 7200},
-                {"a fraction in a field is dropped", "1.5h", 3600},
-                {"no letter is plain seconds", "90", 90},
-                {"no letter keeps the fraction", "12.5", 12.5},
-                {"empty", "", 0},
-            },
-            10);
-    }
+    format.notation = notationOf(Mode::Sexagesimal);
+    format.typedFields = true;
+    expectAll(
+        {
+            {"hours, minutes, seconds", "1h30m15s", 5415},
+            {"minutes only", "90m", 5400},
+            {"seconds only", "45s", 45},
+            {"negative", "-1h30m15s", -5415},
+            {"digits after the last letter are ignored", "2h15", 7200},
+            {"a fraction in a field is dropped", "1.5h", 3600},
+            {"no letter is plain seconds", "90", 90},
+            {"no letter keeps the fraction", "12.5", 12.5},
+            {"empty", "", 0},
+        },
+        10);
 }
 
 // The memory recall hands the sexagesimal display's own text back to the reading, whichever way
 // the operand is being entered.
 TEST_F(ParsingTest, SexagesimalDisplayFormReadsBackAsSeconds) {
-    state.modeText = std::string(ModeSexagesimal);
+    format.notation = notationOf(Mode::Sexagesimal);
     const std::string degrees = cp1252("h/° ");
-    for (const InputState entry : {InputState::Buttons, InputState::Keyboard}) {
-        state.inputState = entry;
+    for (const bool typed : {false, true}) {
+        format.typedFields = typed;
         expectAll(
             {
                 {"hours, minutes, seconds", " 1" + degrees + "2mn 5s", 3725},
@@ -200,7 +201,7 @@ TEST_F(ParsingTest, SexagesimalDisplayFormReadsBackAsSeconds) {
             },
             10);
         for (const double seconds : {3725.0, -3725.0, 59.5, 3725.25, -0.125, 86400.0, 1e9}) {
-            EXPECT_EQ(parseNumber(state, formatNumber(state, seconds), 10), seconds) << seconds;
+            EXPECT_EQ(parse(formatNumber(format, seconds), 10), seconds) << seconds;
         }
     }
 }
@@ -229,15 +230,15 @@ TEST(IntegerReading, SaturatesInsteadOfOverflowing) {
 }
 
 TEST_F(ParsingTest, FormattedTextsReadBack) {
-    state.decimals = 2;
-    EXPECT_EQ(parseNumber(state, formatNumber(state, -1234567.891), 10), -1234567.89);
-    state.modeText = std::string(ModeScience);
+    format.decimals = 2;
+    EXPECT_EQ(parse(formatNumber(format, -1234567.891), 10), -1234567.89);
+    format.notation = notationOf(Mode::Science);
     for (const double value : {0.05, 30.0, -2.5e-7, 1e300, 123456789012345.0}) {
-        EXPECT_EQ(parseNumber(state, formatNumber(state, value), 10), value) << value;
+        EXPECT_EQ(parse(formatNumber(format, value), 10), value) << value;
     }
-    state.modeText = std::string(ModeNormal);
+    format.notation = notationOf(Mode::Normal);
     for (const double value : {-255.0, 68719476735.0, 1e300}) {
-        EXPECT_EQ(parseNumber(state, formatInBase(value, 16), 16), value) << value;
+        EXPECT_EQ(parse(formatInBase(value, 16), 16), value) << value;
     }
 }
 

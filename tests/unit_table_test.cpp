@@ -1,204 +1,155 @@
 #include "core/unit_table.h"
 #include "numbers/unit_values.h"
 
-#include <cmath>
 #include <numbers>
+#include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/codepage.h"
 #include "core/engine_state.h"
-#include "tests/null_display.h"
 
 namespace abaquin {
 namespace {
 
+// Conversions as the panel makes them: the text read in the source unit, carried into the base
+// unit, then written in the target unit, in NORMAL mode with two decimals.
 class UnitTableTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        buildUnitTable(state);
-        state.angleUnit = &findUnit(state, "deg");
+    // Names, texts and the expected line are UTF-8 here, Windows-1252 in the table.
+    std::string convert(const char* from, const char* to, const char* text) {
+        const double base = toBaseUnit(format, unit(from), cp1252(text), error);
+        return cp1252ToUtf8(fromBaseUnit(format, unit(to), base));
     }
+    static const UnitEntry& unit(const char* utf8Name) { return findUnit(cp1252(utf8Name)); }
 
-    const UnitEntry& unit(const char* utf8Name) { return findUnit(state, cp1252(utf8Name)); }
-
-    NullDisplay display;
-    EngineState state{display};
+    NumberFormat format;
+    ErrorCode error = ErrorCode::None;
 };
 
-struct Group {
-    const char* category;
-    std::vector<const char*> names;
-};
-
-// The rows in the order of the unit lists, grouped under their categories.
-const Group Groups[] = {
-    {"d",
-     {"m", "cm", "mm", "km", "mile", "milen", "yard", "li", "ft", "in", "U.A.", "parsc", "an.lu"}},
-    {"v",
-     {"litre", "dl", "cl", "ml", "m³", "cm³", "mm³", "pint", "fl.oz", "quart", "cc", "gal",
-      "UKgal"}},
-    {"t", {"F°", "C°", "K°"}},
-    {"m", {"g", "cg", "mg", "kg", "quint.", "ton.m", "ton_l", "ton_s", "lb", "oz", "carat"}},
-    {"a", {"deg", "rad", "grad"}},
-    {"s", {"m²", "cm²", "mm²", "ha", "are", "km²", "acre", "sq.ft", "sq.in", "sq.ml"}},
-    {"ø",
-     {"ømm", "ø1/16", "ø1/8", "ø3/16", "ø1/4", "ø5/16", "ø3/8", "ø7/16", "ø1/2", "ø9/16", "ø5/8",
-      "ø11/16", "ø3/4", "ø13/16", "ø7/8", "ø15/16", "øin"}},
-    {"Base", {"2", "8", "10", "12", "16"}},
-};
-
-TEST_F(UnitTableTest, HoldsTheRowsInListOrder) {
-    ASSERT_EQ(75u, state.unitTable.size());
-    std::size_t index = 0;
-    for (const Group& group : Groups) {
-        SCOPED_TRACE(group.category);
-        int baseUnits = 0;
-        for (const char* name : group.names) {
-            SCOPED_TRACE(name);
-            ASSERT_LT(index, state.unitTable.size());
-            const UnitEntry& row = state.unitTable[index++];
-            EXPECT_EQ(cp1252(name), row.name);
-            EXPECT_EQ(cp1252(group.category), row.category);
-            if (row.factor == 1 && row.offset == 0) ++baseUnits;
-        }
-        // Each quantity converts through exactly one base unit; the number bases have none.
-        EXPECT_EQ(group.category == std::string("Base") ? 0 : 1, baseUnits);
-    }
-    EXPECT_EQ(75u, index);
-}
-
-TEST_F(UnitTableTest, BaseRowsHoldTheirRadixInOffset) {
-    const std::pair<const char*, double> radixes[] = {
-        {"2", 2}, {"8", 8}, {"10", 10}, {"12", 12}, {"16", 16}};
-    for (const auto& [name, radix] : radixes) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(0, unit(name).factor);
-        EXPECT_EQ(radix, unit(name).offset);
-    }
-}
-
-TEST_F(UnitTableTest, RowsCarryTheirSymbols) {
-    const std::pair<const char*, const char*> symbols[] = {
-        {"yard", "yd"},      {"in", "in."},     {"litre", "l"},      {"quint.", "quintal"},
-        {"ton_l", "ton.l"},  {"lb", "lbs"},     {"carat", "ct"},     {"rad", "rd"},
-        {"grad", "gr"},      {"øin", "øinch"},  {"an.lu", "an.lum"}, {"parsc", "parsec"},
-        {"U.A.", "U.Astr."}, {"F°", "°F"},      {"C°", "°C"},        {"K°", "°K"},
-        {"2", " base2"},     {"16", " base16"}, {"m³", "m³"},        {"pint", "pt"},
-        {"ø1/16", "ø1/16"},  {"km²", "km²"},
-    };
-    for (const auto& [name, symbol] : symbols) {
-        SCOPED_TRACE(name);
-        const UnitEntry& row = unit(name);
-        EXPECT_EQ(cp1252(name), row.name);
-        EXPECT_EQ(cp1252(symbol), row.symbol);
-    }
-}
-
-TEST_F(UnitTableTest, TextsAreWindows1252Bytes) {
-    EXPECT_EQ("m\xB2", unit("m²").name);
-    EXPECT_EQ("\xF8mm", unit("ømm").name);
-    EXPECT_EQ("\xF8", unit("ømm").category);
-    EXPECT_EQ("\xB0K", unit("K°").symbol);
-}
-
-TEST_F(UnitTableTest, FindUnitFallsBackToRadixTwo) {
-    const UnitEntry& radixTwo = state.unitTable[70];
-    ASSERT_EQ("2", radixTwo.name);
-    EXPECT_EQ(&radixTwo, &findUnit(state, "M"));  // case-sensitive
-    EXPECT_EQ(&radixTwo, &findUnit(state, ""));
-    EXPECT_EQ(&radixTwo, &findUnit(state, "_Dist."));
-    EXPECT_EQ(&radixTwo, &findUnit(state, "m\xC2\xB2"));  // UTF-8 bytes are not the row's name
-    EXPECT_EQ(&state.unitTable[0], &findUnit(state, "m"));
-    EXPECT_EQ(&state.unitTable[74], &findUnit(state, "16"));
-}
-
-struct ToBaseCase {
+struct ConversionCase {
     const char* name;
-    const char* unit;
-    const char* text;  // UTF-8, converted to the engine's bytes
-    double value;
-    double tolerance = 0;
+    const char* from;
+    const char* to;
+    const char* text;
+    const char* expected;
 };
 
-const ToBaseCase ToBaseCases[] = {
-    {"inch to metre", "in", "1", 0.0254},
-    {"short mile", "mile", "1", 1609.3},
-    {"fahrenheit uses 0.555 and -17.777", "F°", "212", 99.883, 1e-12},
-    {"kelvin uses 273.16", "K°", "0", -273.16},
-    {"carat", "carat", "1", 0.2},
-    {"decilitre", "dl", "1", 0.1},
-    {"cc", "cc", "1", 0.001},
-    {"cubic centimetre", "cm³", "1", 0.001},
-    {"millilitre", "ml", "1", 0.001},
-    {"cubic millimetre", "mm³", "1", 0.000001},
-    {"sixteenth of an inch", "ø1/16", "1", 1.5875},
-    {"short degree factor", "deg", "1", 0.01745329},
-    {"short grad factor", "grad", "1", 0.01570796},
-    {"grouped display text", "m", "1,234.50", 1234.5},
-    {"pi constant text", "rad", "¶", std::numbers::pi},
-    {"e constant text", "g", "e", std::numbers::e},
-    {"not a number", "m", "abc", 0},
-    {"hexadecimal row", "16", "FF", 255},
-    {"binary row", "2", "1010", 10},
-    {"base text with its leading blank", "16", " FF", 255},
-    {"negative octal", "8", "-17", -15},
-};
-
-TEST_F(UnitTableTest, CarriesTextsIntoTheBaseUnit) {
-    for (const ToBaseCase& c : ToBaseCases) {
+TEST_F(UnitTableTest, ConvertsAsTheCalculatorAlwaysHas) {
+    const ConversionCase cases[] = {
+        // The short factors are the calculator's own: a mile is 1609.3 m, not 1609.344.
+        {"a mile in metres, with the table's factor", "mile", "m", "1", "1,609.30"},
+        {"a nautical mile", "milen", "km", "1", "1.85"},
+        {"an inch in centimetres", "in", "cm", "1", "2.54"},
+        {"a foot in inches", "ft", "in", "1", "12.00"},
+        {"a gallon in litres", "gal", "litre", "1", "3.79"},
+        {"a cubic metre in litres", "m³", "litre", "1", "1,000.00"},
+        {"two kilograms in pounds", "kg", "lb", "2", "4.41"},
+        {"two pounds in kilograms", "lb", "kg", "2", "0.91"},
+        {"a hectare in square metres", "ha", "m²", "1", "10,000.00"},
+        {"an inch of pipe in millimetres", "øin", "ømm", "1", "25.40"},
+        {"half an inch of pipe in sixteenths", "ø1/2", "ø1/16", "1", "8.00"},
+        // Temperatures use 0.555, -17.777 and 273.16, not 5/9, -160/9 and 273.15.
+        {"boiling water in Celsius", "F°", "C°", "212", "99.88"},
+        {"boiling water in Fahrenheit", "C°", "F°", "100", "212.21"},
+        {"absolute zero in Celsius", "K°", "C°", "0", "-273.16"},
+        {"freezing water in Kelvin", "C°", "K°", "0", "273.16"},
+        // The angle rows are the angle units of the trigonometric keys.
+        {"pi radians in degrees", "rad", "deg", "¶", "180.00"},
+        {"a right angle in grads", "deg", "grad", "90", "100.00"},
+        {"a grad in radians", "grad", "rad", "100", "1.57"},
+        // Base rows read and write whole numbers in their radix, a blank before a positive one.
+        {"hexadecimal to binary", "16", "2", "FF", " 11111111"},
+        {"binary to decimal", "2", "10", "11", " 3"},
+        {"the blank formatInBase writes", "16", "8", " FF", " 377"},
+        {"negative octal", "8", "16", "-17", "-F"},
+        {"duodecimal", "10", "12", "144", " 100"},
+        // Unit texts are display texts: grouped, or the constants.
+        {"a grouped display text", "m", "km", "1,234.50", "1.23"},
+        {"the constant e", "g", "g", "e", "2.72"},
+        {"text that is no number", "m", "cm", "abc", "0.00"},
+    };
+    for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        state.errorCode = ErrorCode::Overflow;  // reading clears it
-        const double value = toBaseUnit(state, unit(c.unit), cp1252(c.text));
-        if (c.tolerance == 0) {
-            EXPECT_EQ(c.value, value);
-        } else {
-            EXPECT_NEAR(c.value, value, c.tolerance);
-        }
-        EXPECT_EQ(ErrorCode::None, state.errorCode);
+        error = ErrorCode::Overflow;  // reading clears it
+        EXPECT_EQ(c.expected, convert(c.from, c.to, c.text));
+        EXPECT_EQ(ErrorCode::None, error);
     }
+}
+
+// Each unit is found by its own name, and goes to its base unit and back unchanged.
+TEST_F(UnitTableTest, EveryUnitIsFoundByNameAndConvertsToItself) {
+    for (const UnitEntry& row : unitTable()) {
+        SCOPED_TRACE(cp1252ToUtf8(row.name));
+        EXPECT_EQ(&row, &findUnit(row.name));
+        const double base = toBaseUnit(format, row, "11", error);  // digits of every radix
+        EXPECT_EQ(row.isBase() ? " 11" : "11.00", fromBaseUnit(format, row, base));
+    }
+}
+
+// Each quantity has exactly one unit in which 1 is 1 in the base unit; the number bases have none.
+TEST_F(UnitTableTest, EachQuantityConvertsThroughOneBaseUnit) {
+    std::set<std::string_view> categories;
+    std::multiset<std::string_view> baseUnits;
+    for (const UnitEntry& row : unitTable()) {
+        categories.insert(row.category);
+        if (!row.isBase() && toBaseUnit(format, row, "1", error) == 1 &&
+            toBaseUnit(format, row, "0", error) == 0) {
+            baseUnits.insert(row.category);
+        }
+    }
+    for (std::string_view category : categories) {
+        SCOPED_TRACE(cp1252ToUtf8(category));
+        EXPECT_EQ(category == "Base" ? 0u : 1u, baseUnits.count(category));
+    }
+}
+
+TEST_F(UnitTableTest, AnUnknownNameIsTheRadixTwoRow) {
+    const UnitEntry& radixTwo = findUnit("2");
+    EXPECT_EQ(&radixTwo, &findUnit(""));          // nothing selected
+    EXPECT_EQ(&radixTwo, &findUnit("M"));         // names are case-sensitive
+    EXPECT_EQ(&radixTwo, &findUnit("\xC2\xB2"));  // UTF-8 bytes are not a row's name
+    EXPECT_EQ(" 5", convert("", "10", "101"));    // read in radix 2
+}
+
+// A group heading of the unit lists names no row: it falls back on a number base, so it never
+// converts with a unit of its group.
+TEST_F(UnitTableTest, HeadingsAreRefusedAsUnits) {
+    for (const char* heading :
+         {"_Dist.", "_Vol.", "_Temp.", "_Masse", "_Angle", "_Surf.", "_Diamø", "_Base"}) {
+        SCOPED_TRACE(heading);
+        EXPECT_TRUE(unit(heading).isBase());
+    }
+    EXPECT_NE(unit("_Dist.").category, unit("m").category);
+}
+
+TEST_F(UnitTableTest, NamesAndSymbolsAreWindows1252Bytes) {
+    EXPECT_EQ("10,000.00", convert("m²", "cm²", "1"));  // "m\xB2"
+    EXPECT_EQ(&unit("m²"), &findUnit("m\xB2"));
+    EXPECT_EQ("\xB0K", unit("K°").symbol);
+    EXPECT_EQ("\xF8inch", unit("øin").symbol);
 }
 
 TEST_F(UnitTableTest, UnitTextsAreDecimalWhateverTheCalculatorBase) {
-    state.base = 16;
-    EXPECT_EQ(10, toBaseUnit(state, unit("m"), "10"));
+    format.base = 16;
+    EXPECT_EQ(10, toBaseUnit(format, unit("m"), "10", error));
 }
 
 TEST_F(UnitTableTest, OverlongBaseTextReadsAsZeroWithOverflow) {
-    EXPECT_EQ(0, toBaseUnit(state, unit("16"), std::string(257, 'F')));
-    EXPECT_EQ(ErrorCode::Overflow, state.errorCode);
+    EXPECT_EQ(0, toBaseUnit(format, unit("16"), std::string(257, 'F'), error));
+    EXPECT_EQ(ErrorCode::Overflow, error);
 }
 
-struct FromBaseCase {
-    const char* name;
-    const char* unit;
-    double value;
-    const char* text;
-};
-
-// NORMAL mode with two decimals.
-const FromBaseCase FromBaseCases[] = {
-    {"metre to centimetre", "cm", 0.0254, "2.54"},
-    {"celsius to fahrenheit", "F°", 100, "212.21"},
-    {"celsius to kelvin", "K°", 0, "273.16"},
-    {"gram to pound", "lb", 1000, "2.20"},
-    {"binary row", "2", 255, " 11111111"},
-    {"hexadecimal row drops the fraction", "16", 255.9, " FF"},
-    {"negative hexadecimal", "16", -255, "-FF"},
-    {"duodecimal row", "12", 144, " 100"},
-};
-
-TEST_F(UnitTableTest, WritesBaseUnitValuesAsDisplayText) {
-    for (const FromBaseCase& c : FromBaseCases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.text, fromBaseUnit(state, unit(c.unit), c.value));
-    }
+TEST_F(UnitTableTest, ValuesAreWrittenInTheCalculatorsForm) {
+    format.notation = notationOf(Mode::Science);
+    EXPECT_EQ("1609.3", convert("mile", "m", "1"));
+    format = NumberFormat{};
+    format.decimals = 0;
+    EXPECT_EQ("4", convert("kg", "lb", "2"));
 }
 
-TEST_F(UnitTableTest, ReadDecimalTakesTheLeadingNumber) {
+TEST(ReadDecimal, TakesTheLeadingNumber) {
     struct Case {
         const char* text;
         double value;

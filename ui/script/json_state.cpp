@@ -143,7 +143,7 @@ JsonObject engineJson(const EngineState& state) {
         .code("lastOp", token.lastOp)
         .code("previousOp", token.previousOp)
         .text("keyHistory", state.keyHistory)
-        .text("modeText", state.modeText)
+        .text("modeText", modeText(state.mode))
         .text("baseText", state.baseText)
         .text("decimalsText", state.decimalsText)
         .text("rateText", state.rateText)
