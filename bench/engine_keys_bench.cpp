@@ -17,6 +17,7 @@
 #include "core/engine_state.h"
 #include "numbers/operators.h"
 #include "ops/editing.h"
+#include "ops/operator_entry.h"
 #include "tests/null_display.h"
 
 namespace abaquin {

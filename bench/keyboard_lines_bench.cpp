@@ -19,6 +19,7 @@
 #include "numbers/operators.h"
 #include "ops/editing.h"
 #include "ops/keyboard_mode.h"
+#include "ops/operator_entry.h"
 #include "tests/null_display.h"
 
 namespace abaquin {

@@ -4,7 +4,6 @@
 
 #include "core/unit_table.h"
 #include "numbers/formatting.h"
-#include "numbers/operators.h"
 #include "numbers/unit_values.h"
 
 namespace abaquin {
@@ -26,41 +25,6 @@ double fromRadians(const NumberFormat& format, const UnitEntry& angleUnit, doubl
     // A NaN (the arc tangent of one) has no digits to round; its display text would read as 0.
     if (std::isnan(radians)) return radians;
     return readDecimal(fromBaseUnit(format, angleUnit, radians));
-}
-
-namespace {
-
-// An application starts by saving the operands, so that backspace can put them back.
-Token& saveOperands(Token& token) {
-    token.savedLeft = token.left;
-    token.savedRight = token.right;
-    return token;
-}
-
-void store(EngineState& state, const Computed& computed) {
-    state.accumulator = computed.value;
-    state.errorCode = computed.error;
-    if (computed.remainder) state.secondaryResult = *computed.remainder;
-}
-
-OperatorContext contextOf(const EngineState& state) {
-    return {state.taxRate, state.numberFormat(), state.angleUnit, state.accumulator};
-}
-
-}  // namespace
-
-void applyOperator(EngineState& state, OperatorCode code) {
-    Token& token = saveOperands(state.currentToken);
-    if (code == 0) {
-        // No operator: the operand becomes the value, and a pending verdict stays pending.
-        state.accumulator = token.left;
-    } else if (isOperatorCode(code)) {
-        store(state, lookupOperator(code).compute(contextOf(state), token.left, token.right));
-    } else {
-        state.errorCode = ErrorCode::InvalidOperator;
-    }
-    token.lastOp = code;
-    token.result = state.accumulator;
 }
 
 }  // namespace abaquin

@@ -1,16 +1,12 @@
-// Applying an operator to the current Token's operands: the computation itself is the
-// operator's row (numbers/operators.h); here the operands are saved and the verdict stored.
-// Displays nothing.
+// What the operators' computations share: the verdict on a computed value, and angles carried
+// to and from radians through their display text.
 #pragma once
 
 #include "core/engine_state.h"
+#include "core/settings.h"
+#include "core/unit_table.h"
 
 namespace abaquin {
-
-// Applies `code` to currentToken.left and .right; writes accumulator, errorCode, the Token's
-// savedLeft, savedRight, lastOp and result (and secondaryResult for 'd'). Code 0 copies the left
-// operand and keeps the pending verdict; a code in no row is InvalidOperator.
-void applyOperator(EngineState& state, OperatorCode code);
 
 // NegativeOperand for a NaN, Overflow for an infinity, None otherwise.
 ErrorCode classifyResult(double value);

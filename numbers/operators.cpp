@@ -295,9 +295,4 @@ std::string nonFunctionCodesOfRows() {
     return codesOf([](const OperatorEntry& row) { return !row.function(); });
 }
 
-void setUpEngine(EngineState& state) {
-    state.operatorCodes = operatorCodesOfRows();
-    state.nonFunctionCodes = nonFunctionCodesOfRows();
-}
-
 }  // namespace abaquin

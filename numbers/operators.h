@@ -69,8 +69,4 @@ bool isOperatorCode(OperatorCode code);
 std::string operatorCodesOfRows();
 std::string nonFunctionCodesOfRows();
 
-// Builds what a new window needs before its clear-all: the unit table, the angle unit and the
-// operator code strings.
-void setUpEngine(EngineState& state);
-
 }  // namespace abaquin

@@ -12,8 +12,24 @@
 #include "ops/record_scan.h"
 
 namespace abaquin {
-
 namespace {
+
+// An application starts by saving the operands, so that backspace can put them back.
+Token& saveOperands(Token& token) {
+    token.savedLeft = token.left;
+    token.savedRight = token.right;
+    return token;
+}
+
+void store(EngineState& state, const Computed& computed) {
+    state.accumulator = computed.value;
+    state.errorCode = computed.error;
+    if (computed.remainder) state.secondaryResult = *computed.remainder;
+}
+
+OperatorContext contextOf(const EngineState& state) {
+    return {state.taxRate, state.numberFormat(), state.angleUnit, state.accumulator};
+}
 
 int length(const std::string& text) {
     return static_cast<int>(text.size());
@@ -120,6 +136,25 @@ void wrapInPlace(ExpressionRecord& record, const OperatorEntry& entry, int start
 }
 
 }  // namespace
+
+void setUpEngine(EngineState& state) {
+    state.operatorCodes = operatorCodesOfRows();
+    state.nonFunctionCodes = nonFunctionCodesOfRows();
+}
+
+void applyOperator(EngineState& state, OperatorCode code) {
+    Token& token = saveOperands(state.currentToken);
+    if (code == 0) {
+        // No operator: the operand becomes the value, and a pending verdict stays pending.
+        state.accumulator = token.left;
+    } else if (isOperatorCode(code)) {
+        store(state, lookupOperator(code).compute(contextOf(state), token.left, token.right));
+    } else {
+        state.errorCode = ErrorCode::InvalidOperator;
+    }
+    token.lastOp = code;
+    token.result = state.accumulator;
+}
 
 void enterOperator(EngineState& state, OperatorCode code, bool show) {
     const OperatorEntry& entry = lookupOperator(code);

@@ -9,7 +9,17 @@
 
 namespace abaquin {
 
+// Fills the operator code strings of a new state from the operator rows; the window's own set-up
+// then ends with clear-all.
+void setUpEngine(EngineState& state);
+
 void enterOperator(EngineState& state, OperatorCode code, bool show);
+
+// Applies `code` to currentToken.left and .right through its row of the operator table; writes
+// accumulator, errorCode, the Token's savedLeft, savedRight, lastOp and result (and
+// secondaryResult for 'd'). Code 0 copies the left operand and keeps the pending verdict; a code
+// in no row is InvalidOperator. Displays nothing.
+void applyOperator(EngineState& state, OperatorCode code);
 
 // Writes an operator into `text`: between operands for infix rows, wrapped around the last
 // operand for the others. When `text` is the state's expressionText, `moveMark` lets the

@@ -8,6 +8,7 @@
 #include "core/unit_table.h"
 #include "numbers/operators.h"
 #include "ops/mode_selector.h"
+#include "ops/operator_entry.h"
 #include "ops/selectors.h"
 #include "tests/null_display.h"
 

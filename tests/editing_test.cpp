@@ -7,6 +7,7 @@
 #include "ops/editing.h"
 #include "ops/keyboard_mode.h"
 #include "ops/mode_selector.h"
+#include "ops/operator_entry.h"
 
 namespace abaquin {
 namespace {

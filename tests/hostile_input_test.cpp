@@ -18,6 +18,7 @@
 #include "numbers/parsing.h"
 #include "ops/keyboard_mode.h"
 #include "ops/mode_selector.h"
+#include "ops/operator_entry.h"
 #include "tests/null_display.h"
 #include "ui/controls.h"
 #include "ui/script/headless_calculator.h"

@@ -9,6 +9,7 @@
 #include "numbers/operators.h"
 #include "ops/keyboard_mode.h"
 #include "ops/mode_selector.h"
+#include "ops/operator_entry.h"
 #include "tests/null_display.h"
 
 namespace abaquin {

@@ -48,6 +48,10 @@ void HeadlessWindow::showPickedItem(int selector, std::string_view item) {
     field.caret = field.text.size();
 }
 
+std::string HeadlessWindow::expressionLastLine() const {
+    return lastLineOf(field(ExpressionField).text);
+}
+
 void HeadlessWindow::expressionCaretToEnd() {
     caretAtEnd(fieldOf(ExpressionField));
 }

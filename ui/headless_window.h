@@ -58,6 +58,7 @@ class HeadlessWindow : public ModelView {
     void writeExpression(const std::string& text) override;
     void showPickedItem(int selector, std::string_view item) override;
     void expressionCaretToEnd() override;
+    std::string expressionLastLine() const override;
     void giveFocus(int) override {}
     void beep() override {}
     void openQuestion(const std::string&) override {}

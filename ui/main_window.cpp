@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "numbers/operators.h"
 #include "ops/editing.h"
+#include "ops/operator_entry.h"
 #include "ops/output.h"
 
 namespace abaquin {

@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 
 namespace abaquin {
+
 std::string lastLineOf(std::string_view text) {
     const auto lineBreak = text.rfind('\n');
     return std::string(lineBreak == std::string_view::npos ? text : text.substr(lineBreak + 1));
@@ -51,8 +52,7 @@ EventError WindowModel::refuseKeystroke() const {
 
 void WindowModel::expressionEdited(std::string lastLine, bool holdsText) {
     holdsText_ = holdsText;
-    lastLine_ = std::move(lastLine);
-    raise(EventKind::TextChanged, ExpressionField, lastLine_);
+    raise(EventKind::TextChanged, ExpressionField, std::move(lastLine));
 }
 
 void WindowModel::selectorEdited(int selector, const std::string& text) {
@@ -77,7 +77,7 @@ EventError WindowModel::pressKey(Key key) {
             if (isPushButton(findControl(focused_))) {
                 raise(EventKind::Click, focused_);
             } else {
-                raise(EventKind::Click, DefaultButton, lastLine_);
+                raise(EventKind::Click, DefaultButton, view_.expressionLastLine());
             }
             break;
         case Key::Escape:
@@ -143,7 +143,6 @@ void WindowModel::raise(EventKind kind, int control, std::string text) {
 }
 
 void WindowModel::learnExpression(const std::string& text) {
-    lastLine_ = lastLineOf(text);
     holdsText_ = !text.empty();
 }
 

@@ -42,6 +42,9 @@ class ModelView {
     // replaces it.
     virtual void showPickedItem(int selector, std::string_view item) = 0;
     virtual void expressionCaretToEnd() = 0;
+    // The expression field's last line (the typed line), read only when Enter needs it: the
+    // record can be megabytes on one line, too long to copy at every key.
+    virtual std::string expressionLastLine() const = 0;
     // The keyboard focus goes to `control` because the model says so, not because the user
     // moved it; a view without widgets has nothing to do.
     virtual void giveFocus(int control) = 0;
@@ -129,9 +132,8 @@ class WindowModel : public Display, public WindowRequests {
     EngineState* state_ = nullptr;
     std::vector<WindowObserver*> observers_;
     int focused_ = ExitButton;  // first in the tab order
-    // The expression field's last line and whether it holds any text, as last written or
-    // edited: what the engine needs of the field travels with the events.
-    std::string lastLine_;
+    // Whether the expression field holds any text, as last written or edited: what the engine
+    // needs of the field travels with the events.
     bool holdsText_ = false;
     std::optional<std::string> question_;
     std::function<void(bool)> answered_;

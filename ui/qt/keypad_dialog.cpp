@@ -443,6 +443,10 @@ void CKeypadDlg::showPickedItem(int selector, std::string_view) {
     }
 }
 
+std::string CKeypadDlg::expressionLastLine() const {
+    return lastLineOf(expressionField_->text());
+}
+
 void CKeypadDlg::expressionCaretToEnd() {
     QTextCursor cursor = expressionField_->textCursor();
     cursor.movePosition(QTextCursor::End);

@@ -64,6 +64,7 @@ class CKeypadDlg : public QDialog, public ModelView {
     void writeExpression(const std::string& text) override;
     void showPickedItem(int selector, std::string_view item) override;
     void expressionCaretToEnd() override;
+    std::string expressionLastLine() const override;
     void giveFocus(int control) override;
     void beep() override;
     void openQuestion(const std::string& text) override;
