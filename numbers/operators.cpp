@@ -16,6 +16,8 @@ namespace {
 constexpr double PercentFactor = 0.01;
 // One unit in the last place below 1/1200; payment tables have always been computed with it.
 constexpr double MonthlyFactor = 0.0008333333333333333;
+// The cube root is a power of one third, the double nearest to it: a negative radicand is then
+// refused as any negative base of a fractional power is.
 constexpr double CubeRootExponent = 0.3333333333333333;
 // 23! is the largest factorial the 16 shown digits can still hold.
 constexpr double LargestExactFactorial = 23.0;

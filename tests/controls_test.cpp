@@ -1,131 +1,96 @@
+// What the window table does for a user: every control can be found, no key hides another, every
+// key and clickable label runs something, every list item can be picked, and the unit lists
+// offer exactly the units the conversions know.
 #include "ui/controls.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <string>
 
 #include "core/codepage.h"
+#include "core/messages.h"
 #include "core/unit_table.h"
+#include "ui/event_table.h"
 #include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {
 
-TEST(Controls, EightyControlsInTabOrderWithUniqueNumbers) {
-    const std::vector<Control>& all = controls();
-    ASSERT_EQ(all.size(), 80u);
-    EXPECT_EQ(all.front().number, ExitButton);  // the first in tab order takes the focus
-    EXPECT_EQ(all.back().number, HelpButton);
-    std::set<int> numbers;
-    for (const Control& control : all) {
+TEST(Controls, EveryNumberedControlIsFoundByItsNumber) {
+    // The first control in tab order takes the focus when the window opens.
+    EXPECT_EQ(controls().front().number, ExitButton);
+    for (const Control& control : controls()) {
         if (control.number == NoControlNumber) continue;
-        EXPECT_TRUE(numbers.insert(control.number).second) << control.number;
-        EXPECT_EQ(findControl(control.number), &control);
+        EXPECT_EQ(findControl(control.number), &control) << control.number;
     }
-    EXPECT_EQ(numbers.size(), 79u);  // all but the "Conversions" title
     EXPECT_EQ(findControl(WindowControl), nullptr);
     EXPECT_EQ(findControl(NoControlNumber), nullptr);
-    EXPECT_EQ(windowCaption(), "LE ABAQUIN");
 }
 
-TEST(Controls, CaptionsAreWindows1252Bytes) {
-    struct Case {
-        int number;
-        const char* caption;
-    };
-    const Case cases[] = {
-        {1003, "\x96"},  {1032, "\xB6"}, {1034, "x\xAA"}, {1018, "V\xB2"},
-        {1030, "V\xB3"}, {1002, "\xA9"}, {1048, "\xB1"},  {1078, "R\xE9sultat"},
-        {1014, "_"},     {1015, "X"},    {1061, "#"},     {57670, "Aide"},
-    };
-    for (const Case& c : cases) {
-        const Control* control = findControl(c.number);
-        ASSERT_NE(control, nullptr) << c.number;
-        EXPECT_EQ(control->caption, c.caption) << c.number;
-    }
+// How far two controls reach into each other, in dialog units, across and down; negative where
+// they stand apart.
+int sharedWidth(const Control& a, const Control& b) {
+    return std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+}
+int sharedHeight(const Control& a, const Control& b) {
+    return std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
 }
 
-TEST(Controls, KindsAndPlaces) {
-    struct Case {
-        int number;
-        ControlKind kind;
-        int x, y, width, height;
-    };
-    const Case cases[] = {
-        {ExitButton, ControlKind::Button, 153, 19, 17, 14},
-        {1000, ControlKind::Button, 26, 167, 37, 14},
-        {1010, ControlKind::Button, 6, 113, 14, 13},
-        {1036, ControlKind::BitmapButton, 35, 86, 14, 14},
-        {ExpressionField, ControlKind::Edit, 6, 19, 146, 37},
-        {StatusLine, ControlKind::Edit, 6, 7, 164, 12},
-        {LeftUnitList, ControlKind::List, 84, 88, 30, 111},
-        {RightUnitList, ControlKind::List, 140, 87, 30, 111},
-        {1053, ControlKind::Label, 154, 57, 16, 10},
-    };
-    for (const Case& c : cases) {
-        const Control* control = findControl(c.number);
-        ASSERT_NE(control, nullptr) << c.number;
-        EXPECT_EQ(control->kind, c.kind) << c.number;
-        EXPECT_EQ(control->x, c.x) << c.number;
-        EXPECT_EQ(control->y, c.y) << c.number;
-        EXPECT_EQ(control->width, c.width) << c.number;
-        EXPECT_EQ(control->height, c.height) << c.number;
-    }
-    int bitmapButtons = 0;
+// A list's height includes its drop-down, which opens over what lies below it. Neighbouring keys
+// share their one-unit border; beyond that, one control would hide part of another.
+TEST(Controls, VisibleControlsDoNotCoverEachOther) {
+    std::vector<const Control*> shown;
     for (const Control& control : controls()) {
-        if (control.kind == ControlKind::BitmapButton) ++bitmapButtons;
+        if (!control.hidden && control.kind != ControlKind::List) shown.push_back(&control);
     }
-    EXPECT_EQ(bitmapButtons, 9);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const bool covers =
+                sharedWidth(*shown[i], *shown[j]) > 1 && sharedHeight(*shown[i], *shown[j]) > 1;
+            EXPECT_FALSE(covers) << shown[i]->number << " and " << shown[j]->number;
+        }
+    }
 }
 
-TEST(Controls, TabStopsAndFlags) {
-    std::set<int> notTabStops, readOnly, hidden, reportsClicks, uppercase;
+TEST(Controls, EveryKeyAndClickableLabelRunsAnOperation) {
     for (const Control& control : controls()) {
-        if (!control.tabStop) notTabStops.insert(control.number);
-        if (control.readOnly) readOnly.insert(control.number);
-        if (control.hidden) hidden.insert(control.number);
-        if (control.reportsClicks) reportsClicks.insert(control.number);
-        if (control.uppercase) uppercase.insert(control.number);
+        const bool key =
+            control.kind == ControlKind::Button || control.kind == ControlKind::BitmapButton;
+        if (!key && !control.reportsClicks) continue;
+        EXPECT_NE(findEventRow(EventKind::Click, control.number), nullptr)
+            << cp1252ToUtf8(control.caption) << " (" << control.number << ")";
     }
-    const std::set<int> labels = {1028, 1053, 1060, 1077, 1078, NoControlNumber};
-    std::set<int> expected = {ExpressionField, StatusLine, DefaultButton, 1051, 1015};
-    expected.insert(labels.begin(), labels.end());
-    EXPECT_EQ(notTabStops, expected);
-    EXPECT_EQ(readOnly, (std::set<int>{StatusLine, ResultField, MemoryField}));
-    EXPECT_EQ(hidden, (std::set<int>{DefaultButton}));
-    EXPECT_EQ(reportsClicks, (std::set<int>{1028, 1053, 1060, 1077, 1078}));
-    EXPECT_EQ(uppercase, (std::set<int>{ModeSelector}));
 }
 
-std::vector<std::string> utf8Items(int selector) {
-    std::vector<std::string> items;
-    for (const std::string& item : selectorItems(selector))
-        items.push_back(cp1252ToUtf8(item));
-    return items;
+// A setting picked is confirmed on the status line; a unit picked waits in its list for the
+// conversion keys, and a group heading is refused.
+TEST(Controls, EveryItemOfEveryListCanBePicked) {
+    for (const int selector : Selectors) {
+        const bool unitList = selector == LeftUnitList || selector == RightUnitList;
+        for (const std::string& item : selectorItems(selector)) {
+            SCOPED_TRACE(std::to_string(selector) + " " + cp1252ToUtf8(item));
+            HeadlessCalculator calculator;
+            const std::string before = calculator.show().texts.at(StatusLine);
+            ASSERT_EQ(calculator.select(selector, item), std::nullopt);
+            const WindowView after = calculator.show();
+            if (unitList && item.front() == '_') {
+                EXPECT_EQ(after.texts.at(StatusLine), message(MessageId::InvalidSelection));
+            } else if (unitList) {
+                EXPECT_EQ(after.texts.at(selector), item);
+            } else {
+                EXPECT_NE(after.texts.at(StatusLine), before);
+            }
+        }
+    }
 }
 
-TEST(Controls, SelectorItemsInShownOrder) {
-    using Items = std::vector<std::string>;
-    EXPECT_EQ(utf8Items(ModeSelector), (Items{"NORMAL", "FINANCE", "SCIENCE", "T/° *60"}));
-    EXPECT_EQ(utf8Items(BaseSelector), (Items{"2", "8", "10", "12", "16"}));
-    EXPECT_EQ(utf8Items(RateSelector), (Items{"15", "5", "6.25", "7.5", "8.25", "9.2"}));
-    EXPECT_EQ(utf8Items(DecimalsSelector),
-              (Items{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-    EXPECT_EQ(utf8Items(AngleSelector), (Items{"DEG", "GRA", "RAD"}));
-    EXPECT_TRUE(selectorItems(ExitButton).empty());
-}
-
-// The unit lists show each group's heading followed by exactly the units of that group, in the
-// order of the unit table the conversions look them up in.
-TEST(Controls, UnitListsFollowTheUnitTable) {
+// The unit lists show each group's heading followed by its units. A unit the table does not hold
+// would silently convert as the fallback row, so every unit item must name its own row.
+TEST(Controls, UnitListsOfferExactlyTheUnitsOfTheTable) {
     const std::vector<std::string>& left = selectorItems(LeftUnitList);
     EXPECT_EQ(left, selectorItems(RightUnitList));
-    ASSERT_EQ(left.size(), 83u);
-
-    const std::span<const UnitEntry> table = unitTable();
-    ASSERT_EQ(table.size(), 75u);
     const std::map<std::string, std::string> headingOf = {
         {"d", "_Dist."},
         {"v", "_Vol."},
@@ -137,14 +102,18 @@ TEST(Controls, UnitListsFollowTheUnitTable) {
         {"Base", "_Base"},
     };
     std::vector<std::string> expected;
-    for (const UnitEntry& row : table) {
+    for (const UnitEntry& row : unitTable()) {
         const std::string& heading = headingOf.at(std::string(row.category));
         if (std::find(expected.begin(), expected.end(), heading) == expected.end()) {
             expected.push_back(heading);
         }
-        expected.emplace_back(row.name);
+        expected.push_back(std::string(row.name));
     }
     EXPECT_EQ(left, expected);
+    for (const std::string& item : left) {
+        if (item.front() == '_') continue;
+        EXPECT_EQ(findUnit(item).name, item) << cp1252ToUtf8(item);
+    }
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST(EventTable, EveryRowNamesAControlThatCanRaiseItOnce) {
 TEST(EventTable, DigitKeysEnterTheDigitOnTheirCaption) {
     int digitRows = 0;
     for (const EventRow& row : eventTable()) {
-        if (row.kind != EventKind::Click || row.control == 1003 || row.control == 1029) continue;
+        if (row.kind != EventKind::Click || row.control == MinusSignKey || row.control == PointKey)
+            continue;
         const std::string& caption = findControl(row.control)->caption;
         if (caption.size() != 1 || !contains(HexDigits, caption[0])) continue;
         ++digitRows;

@@ -59,6 +59,8 @@ class HeadlessWindow : public ModelView {
     void showPickedItem(int selector, std::string_view item) override;
     void expressionCaretToEnd() override;
     std::string expressionLastLine() const override;
+    // Without widgets there is no focus to hand over, no sound and nothing to open or close: the
+    // model keeps the focus, the question and the closed state, and observers see the beeps.
     void giveFocus(int) override {}
     void beep() override {}
     void openQuestion(const std::string&) override {}
