@@ -116,16 +116,15 @@ const Case Cases[] = {
     {"infinite divisor", 'd', 5, Inf, 0, ErrorCode::Overflow},
 };
 
-TEST_F(ArithmeticTest, ComputesEachOperator) {
+// Each row's computation on its own, as a pure function of its operands and the rate.
+TEST(OperatorRows, ComputeEachOperator) {
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.name);
-        state.taxRate = c.taxRate;
-        state.secondaryResult = NoSecondaryResult;
-        state.errorCode = ErrorCode::None;
-        apply(c.code, c.a, c.b);
-        expectValue(c.value, state.accumulator);
-        EXPECT_EQ(c.error, state.errorCode);
-        EXPECT_EQ(c.secondary, state.secondaryResult);
+        const OperatorContext context{c.taxRate, NumberFormat{}, &findUnit("deg"), 0};
+        const Computed computed = lookupOperator(c.code).compute(context, c.a, c.b);
+        expectValue(c.value, computed.value);
+        EXPECT_EQ(c.error, computed.error);
+        EXPECT_EQ(c.secondary, computed.remainder.value_or(NoSecondaryResult));
     }
 }
 
