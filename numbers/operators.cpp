@@ -14,15 +14,6 @@ namespace {
 // Percentages are multiplied by 0.01 rather than divided by 100: the two can differ in the last
 // bit, and users compare with paper.
 constexpr double PercentFactor = 0.01;
-// One unit in the last place below 1/1200; payment tables have always been computed with it.
-constexpr double MonthlyFactor = 0.0008333333333333333;
-// The cube root is a power of one third, the double nearest to it: a negative radicand is then
-// refused as any negative base of a fractional power is.
-constexpr double CubeRootExponent = 0.3333333333333333;
-// 23! is the largest factorial the 16 shown digits can still hold.
-constexpr double LargestExactFactorial = 23.0;
-
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 // The steps below are chained by the financial operators, and each step's verdict overwrites the
 // one before, so the last step's verdict is the one that stands.
@@ -114,6 +105,10 @@ Computed squareRoot(const OperatorContext&, double a, double) {
     return {0, ErrorCode::SqrtOfNegative};
 }
 
+// The cube root is a power of one third, the double nearest to it: a negative radicand is then
+// refused as any negative base of a fractional power is.
+constexpr double CubeRootExponent = 0.3333333333333333;
+
 Computed cubeRoot(const OperatorContext&, double a, double) {
     return power(a, CubeRootExponent);
 }
@@ -169,6 +164,9 @@ Computed square(const OperatorContext&, double a, double) {
     return multiply(a, a);
 }
 
+// One unit in the last place below 1/1200; payment tables have always been computed with it.
+constexpr double MonthlyFactor = 0.0008333333333333333;
+
 Computed payment(const OperatorContext& context, double a, double b) {
     const Computed rate = multiply(context.rate, MonthlyFactor);
     const Computed growth = power(rate.value + 1.0, b);
@@ -203,6 +201,10 @@ Computed integerDivision(const OperatorContext&, double a, double b) {
     return {static_cast<double>(whole), ErrorCode::None,
             static_cast<double>(dividend - whole * divisor)};
 }
+
+// 23! is the largest factorial the 16 shown digits can still hold.
+constexpr double LargestExactFactorial = 23.0;
+constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 Computed factorial(const OperatorContext&, double a, double) {
     // No comparison holds for a NaN, so the loop would not run and call it 1.

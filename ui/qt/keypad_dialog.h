@@ -58,19 +58,21 @@ class CKeypadDlg : public QDialog, public ModelView {
     std::string expressionFieldText() const;
     HelpViewer& helpViewer() const { return *helpViewer_; }
 
-    // ModelView.
-    void showText(int control, const std::string& text) override;
+    // ModelView: the expression field, through ExpressionEdit's rewrite of what changed.
     void showRecord(const std::string& text, std::size_t unchangedPrefix) override;
     void writeExpression(const std::string& text) override;
-    void showPickedItem(int selector, std::string_view item) override;
     void expressionCaretToEnd() override;
     std::string expressionLastLine() const override;
+    // ModelView: the other fields and the lists.
+    void showText(int control, const std::string& text) override;
+    void showPickedItem(int selector, std::string_view item) override;
+    // ModelView: the window's own services, in Qt.
     void giveFocus(int control) override;
     void beep() override;
     void openQuestion(const std::string& text) override;
-    void closeWindow() override;
     void openAboutBox() override;
     bool showHelp(const HelpRequest& request) override;
+    void closeWindow() override;
 
   protected:
     void reject() override;  // the Esc key
