@@ -81,6 +81,16 @@ std::optional<Decoded> decodeAt(std::string_view utf8, std::size_t at) {
     return Decoded{cp, extra + 1};
 }
 
+// The engine codes the window shows as characters of their own.
+struct ShownCode {
+    unsigned char byte;
+    char32_t shown;
+};
+constexpr ShownCode ShownCodes[] = {{0xAD, 0x2212}, {0xB6, 0x03C0}};
+
+std::string toUtf8(std::string_view bytes, bool shown);
+std::optional<std::string> fromUtf8(std::string_view utf8, bool shown);
+
 }  // namespace
 
 std::size_t utf8CharacterLength(std::string_view utf8, std::size_t at) {
@@ -106,7 +116,9 @@ std::size_t keptFormAtEnd(std::string_view text) {
     return 0;
 }
 
-std::string cp1252ToUtf8(std::string_view bytes) {
+namespace {
+
+std::string toUtf8(std::string_view bytes, bool shown) {
     std::string out;
     out.reserve(bytes.size());
     std::size_t i = 0;
@@ -116,20 +128,29 @@ std::string cp1252ToUtf8(std::string_view bytes) {
             i += kept;
             continue;
         }
-        appendUtf8(out, codePointOf(static_cast<unsigned char>(bytes[i])));
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        char32_t cp = codePointOf(byte);
+        for (const ShownCode& code : ShownCodes) {
+            if (shown && code.byte == byte) cp = code.shown;
+        }
+        appendUtf8(out, cp);
         ++i;
     }
     return out;
 }
 
-std::optional<std::string> utf8ToCp1252(std::string_view utf8) {
+std::optional<std::string> fromUtf8(std::string_view utf8, bool shown) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
         const std::optional<Decoded> character = decodeAt(utf8, i);
         if (!character) return std::nullopt;
-        if (const auto byte = byteOf(character->codePoint)) {
+        std::optional<unsigned char> byte = byteOf(character->codePoint);
+        for (const ShownCode& code : ShownCodes) {
+            if (shown && code.shown == character->codePoint) byte = code.byte;
+        }
+        if (byte) {
             out += static_cast<char>(*byte);
         } else {
             out += UnwritableMark;
@@ -138,6 +159,24 @@ std::optional<std::string> utf8ToCp1252(std::string_view utf8) {
         i += character->length;
     }
     return out;
+}
+
+}  // namespace
+
+std::string cp1252ToUtf8(std::string_view bytes) {
+    return toUtf8(bytes, false);
+}
+
+std::optional<std::string> utf8ToCp1252(std::string_view utf8) {
+    return fromUtf8(utf8, false);
+}
+
+std::string cp1252ToShownUtf8(std::string_view bytes) {
+    return toUtf8(bytes, true);
+}
+
+std::optional<std::string> shownUtf8ToCp1252(std::string_view utf8) {
+    return fromUtf8(utf8, true);
 }
 
 std::string cp1252(std::string_view utf8) {

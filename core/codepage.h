@@ -23,6 +23,13 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // kept form.
 std::optional<std::string> utf8ToCp1252(std::string_view utf8);
 
+// The same conversions for the texts a user sees and types in the window. Two engine codes show
+// as another character there: the sign key's code, the soft hyphen, which text fields draw only
+// where a word breaks, as the minus sign U+2212; and pi's code, the pilcrow, as π U+03C0. Typed,
+// pasted or read back, those two characters mean the codes again.
+std::string cp1252ToShownUtf8(std::string_view bytes);
+std::optional<std::string> shownUtf8ToCp1252(std::string_view utf8);
+
 // The length of the kept form that starts at `at` (the mark and the UTF-8 bytes after it), 0
 // when none starts there.
 std::size_t keptFormLength(std::string_view text, std::size_t at);

@@ -117,6 +117,10 @@ struct EngineState {
     std::optional<Token> undoInner;
     std::optional<Token> undoOuter;
     std::string keyHistory;
+    // The keys of a keypad calculation still open when the expression field took the focus, as
+    // the record writes them after its last mark: the typed line goes on from them, and they
+    // are in the calculation already. Empty when the typed line starts a calculation of its own.
+    std::string keypadPart;
     double accumulator = 0;
     ErrorCode errorCode = ErrorCode::None;
     double memory = 0;

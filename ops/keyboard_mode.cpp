@@ -32,17 +32,6 @@ bool operatorPending(const EngineState& state) {
     return (last != 0 && last != '=') || !state.parenStack.empty();
 }
 
-// Finishes pending keypad keys as '=' would, so that the typed line, which starts after the
-// resulting mark, does not enter them a second time.
-void completeKeypadKeys(EngineState& state) {
-    if (!operatorPending(state)) return;
-    enterOperator(state, '=', true);
-    // A notice (a factorial beyond 23) stops '=' before it writes the result and before it
-    // reports a group left open, so the keys stay pending; the second '=' a user would press
-    // then finishes them. '=' clears the key history only once it has finished.
-    if (!state.keyHistory.empty()) enterOperator(state, '=', true);
-}
-
 // The calculation as it stood before a typed line was replayed.
 struct LineStart {
     Token token;
@@ -78,10 +67,6 @@ constexpr std::string_view TypedOperandChars =
     "1234567890ABCDEF\xAD()\xB6\xA7"
     "ehm., ";
 
-bool isKeyboardChar(char ch) {
-    return contains(TypedOperandChars, ch) || (isOperatorCode(ch) && lookupOperator(ch).typed);
-}
-
 bool isSexagesimal(const EngineState& state) {
     return state.mode == Mode::Sexagesimal;
 }
@@ -91,23 +76,34 @@ bool isScience(const EngineState& state) {
 
 }  // namespace
 
+bool isKeyboardChar(char ch) {
+    return contains(TypedOperandChars, ch) || (isOperatorCode(ch) && lookupOperator(ch).typed);
+}
+
 void onExpressionFocus(EngineState& state) {
     showStatus(state, message(MessageId::KeyboardMode));
     if (state.inputState == InputState::Keyboard) return;
     state.inputState = InputState::Keyboard;
-    completeKeypadKeys(state);
     state.display.caretToEnd();
+    // The typed line starts after the last mark of the last line, or at the start of that line
+    // when it holds none. Whichever of the line break and the two marks comes last decides, so
+    // the scan stops at the first of them from the end.
+    const std::size_t last = state.expressionText.text().find_last_of("\n>]");
+    const std::size_t lineStart = last == std::string::npos ? 0 : last + 1;
+    if (operatorPending(state)) {
+        // A keypad calculation is open (an operator or a parenthesis waits): its keys stay
+        // entered, operand and all, and the user finishes it by typing. The typed line will
+        // begin with their text, which is then not entered a second time.
+        state.keypadPart = state.expressionText.text().substr(lineStart);
+        return;
+    }
+    state.keypadPart.clear();
     state.currentToken.text.clear();
     // The operand's keys now live only in the typed line; backspace must not take apart the
-    // text before it.
+    // text before it. The engine's text is cut where the typed line starts, so that operand
+    // keys entered on the keypad (the operand text cleared above) come back once, from it.
     state.keyHistory.clear();
-    // The typed line starts after the last mark of the last line, or at the start of that line
-    // when it holds none; the engine's text is cut at the same place, so that operand keys
-    // entered on the keypad (the operand text cleared above) come back once, from the typed line.
-    // Whichever of the line break and the two marks comes last decides, so the scan stops at
-    // the first of them from the end.
-    const std::size_t last = state.expressionText.text().find_last_of("\n>]");
-    state.expressionText.erase(last == std::string::npos ? 0 : last + 1);
+    state.expressionText.erase(lineStart);
 }
 
 void onExpressionFocusLost(EngineState& state) {
@@ -133,6 +129,30 @@ TypedLine typedLineOf(std::string lastLine) {
 TypedLine readTypedLine(const std::string& lastLine) {
     return typedLineOf(lastLine);
 }
+
+namespace {
+
+// Evaluates a typed line ending in '=' and shows the outcome. The keypad keys it starts with are
+// in the calculation already, so only what follows them is entered.
+void evaluateLine(EngineState& state, const std::string& line) {
+    const std::string keypadPart = std::exchange(state.keypadPart, std::string());
+    std::string_view rest = line;
+    if (rest.starts_with(keypadPart)) {
+        rest.remove_prefix(keypadPart.size());
+    } else {
+        // The user has edited the text of those keys: the calculation they began is abandoned
+        // (it stays in the record), and the line as it now reads is entered on a new one.
+        startNewCalculation(state);
+    }
+    if (evaluateTypedLine(state, std::string(rest))) {
+        showExpression(state);
+    } else if (rest.size() < line.size()) {
+        // Taken back whole: the keypad keys still wait, and the field still starts with them.
+        state.keypadPart = keypadPart;
+    }
+}
+
+}  // namespace
 
 void onExpressionTyped(EngineState& state, const std::string& lastLine) {
     if (lastLine.empty()) return;
@@ -168,9 +188,7 @@ void onExpressionTyped(EngineState& state, const std::string& lastLine) {
     }
 
     showStatus(state, message(MessageId::KeyboardMode));
-    if (c == '=') {
-        if (evaluateTypedLine(state, typedLineOf(lastLine).text)) showExpression(state);
-    }
+    if (c == '=') evaluateLine(state, typedLineOf(lastLine).text);
 }
 
 void onEnterKey(EngineState& state, const std::string& lastLine) {
@@ -181,13 +199,16 @@ void onEnterKey(EngineState& state, const std::string& lastLine) {
     // From outside the field neither the operand text is cleared nor the engine's text cut, so
     // keypad keys not yet completed (an operand alone included) would be read again from the
     // field's last line: Enter then means "compute those keys", and nothing more.
-    if (fromOutside && (operatorPending(state) || !state.currentToken.text.empty())) {
+    // Keys that the field took over when it got the focus are read from there, with what was
+    // typed after them.
+    if (fromOutside && state.keypadPart.empty() &&
+        (operatorPending(state) || !state.currentToken.text.empty())) {
         enterOperator(state, '=', true);
         return;
     }
     TypedLine typed = readTypedLine(lastLine);
     typed.text += '=';
-    if (evaluateTypedLine(state, typed.text)) showExpression(state);
+    evaluateLine(state, typed.text);
 }
 
 bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
@@ -267,7 +288,7 @@ struct GroupLevel {
 class PrecedenceGrouping {
   public:
     PrecedenceGrouping(EngineState& state, std::size_t lineLength)
-        : state_(state), marks_(2 * lineLength + 2) {
+        : state_(state), outerParentheses_(state.parenStack.count()), marks_(2 * lineLength + 2) {
         out_.reserve(2 * lineLength);
     }
 
@@ -384,11 +405,17 @@ class PrecedenceGrouping {
     }
 
     void closeLevel() {
-        if (saved_.empty()) {
+        if (saved_.empty() && outerParentheses_ == 0) {
             showStatus(state_, message(MessageId::MissingOpenParenthesis));
             return;
         }
         out_.append(static_cast<std::size_t>(level_.openBraces), '}');
+        if (saved_.empty()) {
+            // A '(' of the keypad keys the line goes on from: what follows is grouped afresh.
+            --outerParentheses_;
+            level_ = GroupLevel{};
+            return;
+        }
         level_ = std::move(saved_.back());
         saved_.pop_back();
     }
@@ -399,6 +426,7 @@ class PrecedenceGrouping {
     }
 
     EngineState& state_;
+    int outerParentheses_;  // opened by keypad keys before the line and not yet closed
     GroupLevel level_;
     std::vector<GroupLevel> saved_;
     std::string out_;

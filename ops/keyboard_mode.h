@@ -16,6 +16,11 @@ void onExpressionTyped(EngineState& state, const std::string& lastLine);
 // The Enter key, with the expression field's last line as the window had it.
 void onEnterKey(EngineState& state, const std::string& lastLine);
 
+// A character a typed line may hold: digits, the sign, the constants, parentheses, the letters
+// of the modes, point, comma, blank and every operator that can be typed. The mode decides later
+// whether it is accepted.
+bool isKeyboardChar(char ch);
+
 struct TypedLine {
     std::string text;        // the field's last line, cut after its last '>' or ']'
     int lastLineLength = 0;  // the length of the field's last line before the cut

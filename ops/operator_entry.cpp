@@ -222,6 +222,7 @@ void appendOperatorText(EngineState& state, const OperatorEntry& entry) {
 void startNewCalculation(EngineState& state) {
     state.parenStack.clear();
     state.keyHistory.clear();
+    state.keypadPart.clear();
     state.expressionMark = 0;
     state.currentToken.reset();
     if (!state.expressionText.empty()) {

@@ -16,7 +16,10 @@ void showExpression(EngineState& state) {
     record.markShown();
     // Leaving the field ends keyboard entry only once the engine writes the field again, so
     // that the typed line stays as typed until then.
-    if (state.inputState == InputState::KeyboardLeft) state.inputState = InputState::Buttons;
+    if (state.inputState == InputState::KeyboardLeft) {
+        state.inputState = InputState::Buttons;
+        state.keypadPart.clear();
+    }
 }
 
 void showStatus(EngineState& state, const std::string& text) {

@@ -81,16 +81,18 @@ EventError HeadlessWindow::type(std::string_view text) {
         // Each character is one keystroke: what it runs may move the focus, close the window or
         // open the question before the next one arrives. A character Windows-1252 cannot write
         // comes in its kept form, several bytes for one key.
-        if (EventError refused = model_.refuseKeystroke()) return refused;
         const std::size_t length = std::max<std::size_t>(1, keptFormLength(text, at));
-        typeCharacter(text.substr(at, length));
+        const std::string_view keystroke = text.substr(at, length);
         at += length;
+        const WindowModel::Keystroke routed = model_.keystroke(keystroke);
+        if (routed.refused) return routed.refused;
+        if (routed.typeIntoFocus) typeCharacter(keystroke);
     }
     return std::nullopt;
 }
 
 EventError HeadlessWindow::paste(std::string_view text) {
-    if (EventError refused = model_.refuseKeystroke()) return refused;
+    if (EventError refused = model_.refusePaste()) return refused;
     const int focused = focusedControl();
     TextField& field = fieldOf(focused);
     const std::size_t from = std::min({field.anchor, field.caret, field.text.size()});

@@ -4,6 +4,7 @@
 
 #include "core/codepage.h"
 #include "numbers/formatting.h"
+#include "ops/keyboard_mode.h"
 
 namespace abaquin {
 namespace {
@@ -133,11 +134,23 @@ EventError refuseTypedText(std::string_view text) {
     return std::nullopt;
 }
 
-EventError refuseTypingInto(int focused) {
+KeystrokeRoute routeKeystroke(int focused, std::string_view keystroke) {
     const Control* target = findControl(focused);
-    if (takesTyping(target)) return std::nullopt;
+    if (takesTyping(target)) return KeystrokeRoute::IntoFocusedField;
+    if (target == nullptr && focused != WindowControl) return KeystrokeRoute::Nowhere;
+    if (keystroke == "\b") return KeystrokeRoute::AsBackspaceKey;
+    // The blank stays the key that presses the focused button.
+    if (keystroke.size() == 1 && keystroke != " " && isKeyboardChar(keystroke.front())) {
+        return KeystrokeRoute::IntoExpression;
+    }
+    return KeystrokeRoute::Nowhere;
+}
+
+EventError refuseTypingInto(int focused, std::string_view keystroke) {
+    if (routeKeystroke(focused, keystroke) != KeystrokeRoute::Nowhere) return std::nullopt;
+    const Control* target = findControl(focused);
     return (target == nullptr ? unknownControl(focused) : describe(*target)) +
-           " has the focus and takes no typing";
+           " has the focus and takes no such typing";
 }
 
 EventError refuseAnswer(bool closed, bool questionOpen) {

@@ -34,8 +34,14 @@ EventError refuseSelect(int selector, std::string_view item);
 // Characters that are no keystroke into a field: controls other than backspace 0x08, and the
 // bytes Windows-1252 leaves undefined where they do not start a kept form.
 EventError refuseTypedText(std::string_view text);
-// Typing while `focused` has the focus.
-EventError refuseTypingInto(int focused);
+// Where one keystroke (a character, or 0x08 for Backspace) goes while `focused` has the focus.
+// A field that takes typing keeps its own keys. Anywhere else (a key, a read-only field, the
+// window) a character the expression field takes as part of a line goes there, as if the user
+// had clicked into it first, and Backspace is the backspace key: typing works without the mouse.
+enum class KeystrokeRoute { IntoFocusedField, IntoExpression, AsBackspaceKey, Nowhere };
+KeystrokeRoute routeKeystroke(int focused, std::string_view keystroke);
+// The keystroke goes nowhere while `focused` has the focus.
+EventError refuseTypingInto(int focused, std::string_view keystroke);
 EventError refuseAnswer(bool closed, bool questionOpen);
 
 }  // namespace abaquin

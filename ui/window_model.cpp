@@ -45,9 +45,30 @@ EventError WindowModel::focus(int control) {
     return std::nullopt;
 }
 
-EventError WindowModel::refuseKeystroke() const {
+WindowModel::Keystroke WindowModel::keystroke(std::string_view typed) {
+    if (EventError refused = refuseWhileModal()) return {refused};
+    if (EventError refused = refuseTypingInto(focused_, typed)) return {refused};
+    switch (routeKeystroke(focused_, typed)) {
+        case KeystrokeRoute::IntoExpression:
+            view_.giveFocus(ExpressionField);
+            click(ExpressionField);
+            // The focus operation of the field may have sent the focus on.
+            return {std::nullopt, focused_ == ExpressionField};
+        case KeystrokeRoute::AsBackspaceKey:
+            // The key works as clicked, but the focus stays where the user left it.
+            raise(EventKind::Click, BackspaceKey);
+            return {};
+        case KeystrokeRoute::IntoFocusedField:
+        case KeystrokeRoute::Nowhere:
+            break;
+    }
+    return {std::nullopt, true};
+}
+
+EventError WindowModel::refusePaste() const {
     if (EventError refused = refuseWhileModal()) return refused;
-    return refuseTypingInto(focused_);
+    if (takesTyping(findControl(focused_))) return std::nullopt;
+    return "the focused control takes no paste";
 }
 
 void WindowModel::expressionEdited(std::string lastLine, bool holdsText) {
@@ -68,17 +89,21 @@ EventError WindowModel::pick(int selector, std::string_view item) {
     return std::nullopt;
 }
 
+EventError WindowModel::refuseKey(Key key) const {
+    if (question_ && !closed_ && key != Key::F1) return std::nullopt;
+    return refuseWhileModal();
+}
+
 EventError WindowModel::pressKey(Key key) {
-    if (EventError refused = refuseWhileModal()) return refused;
+    if (EventError refused = refuseKey(key)) return refused;
+    // The question's default and escape button are both "Non": a stray Enter must not end a
+    // record that is never saved.
+    if (question_) return answer(false);
     switch (key) {
         case Key::Enter:
-            // A focused push button takes the Enter key itself; anywhere else it runs the
-            // window's default button, which goes on from the typed line.
-            if (isPushButton(findControl(focused_))) {
-                raise(EventKind::Click, focused_);
-            } else {
-                raise(EventKind::Click, DefaultButton, view_.expressionLastLine());
-            }
+            // Enter calculates wherever the focus is, on a push button too: after the keys 1, +
+            // and 2 it must give 3, not press 2 again. Space still presses the focused button.
+            raise(EventKind::Click, DefaultButton, view_.expressionLastLine());
             break;
         case Key::Escape:
             raise(EventKind::ExitRequest, WindowControl);

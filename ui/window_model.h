@@ -82,15 +82,26 @@ class WindowModel : public Display, public WindowRequests {
     EventError click(int control);
     // The focus moved by the keyboard or the platform (Tab, a mouse press, the window manager).
     EventError focus(int control);
-    // A key typed into the focused field is refused or may go on; the view then edits the
-    // field as its toolkit does and reports the change.
-    EventError refuseKeystroke() const;
+    // One keystroke (a character, or 0x08 for Backspace), routed as routeKeystroke says. When
+    // `typeIntoFocus` comes back true the view types it into the field that has the focus now,
+    // as its toolkit does, and reports the change: a character typed on a key has moved the
+    // focus into the expression field, caret at the end, as a click there does. Otherwise the
+    // model has taken it (Backspace as the backspace key).
+    struct Keystroke {
+        EventError refused;
+        bool typeIntoFocus = false;
+    };
+    Keystroke keystroke(std::string_view typed);
+    // A paste goes into the focused field only when that field takes typing.
+    EventError refusePaste() const;
     // The user changed the expression field: its last line and whether any text is left.
     void expressionEdited(std::string lastLine, bool holdsText);
     // The user changed a selector's edit text.
     void selectorEdited(int selector, const std::string& text);
     // The user picked an item of a selector (the view has written it into the edit field).
     EventError pick(int selector, std::string_view item);
+    // While the question is open, Enter and Escape answer it with its default, "Non".
+    EventError refuseKey(Key key) const;
     EventError pressKey(Key key);
     EventError rightClick(int control);  // WindowControl for the background
     EventError answer(bool yes);

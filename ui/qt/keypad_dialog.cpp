@@ -232,8 +232,8 @@ QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units)
             QPushButton* button = row.kind == ControlKind::BitmapButton
                                       ? new CBitmapButton(toQt(row.caption), this)
                                       : new QPushButton(toQt(row.caption), this);
-            // A focused button takes the Enter key itself, as on every dialog.
-            button->setAutoDefault(true);
+            // Enter calculates wherever the focus is: no button takes it for itself.
+            button->setAutoDefault(false);
             if (number == DefaultButton) button->setDefault(true);
             connect(button, &QPushButton::clicked, this, [this, number] { model_.click(number); });
             return button;
@@ -347,6 +347,28 @@ void CKeypadDlg::onExpressionEdited() {
     model_.expressionEdited(lastLineOf(text), !text.empty());
 }
 
+bool CKeypadDlg::routeKeystroke(const QKeyEvent& key) {
+    if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+        return false;
+    }
+    const std::string typed =
+        key.key() == Qt::Key_Backspace ? std::string("\b") : fromQt(key.text());
+    const KeystrokeRoute route = abaquin::routeKeystroke(focusedControl(), typed);
+    // A field that takes typing, and a key the focused control knows (Space, the arrows), are
+    // left to the toolkit.
+    if (typed.empty() || route == KeystrokeRoute::IntoFocusedField ||
+        route == KeystrokeRoute::Nowhere) {
+        return false;
+    }
+    const WindowModel::Keystroke routed = model_.keystroke(typed);
+    if (routed.refused) return false;
+    if (routed.typeIntoFocus) {
+        QKeyEvent again(key.type(), key.key(), key.modifiers(), key.text());
+        QApplication::sendEvent(expressionField_, &again);
+    }
+    return true;
+}
+
 void CKeypadDlg::reject() {
     model_.requestExit();
 }
@@ -367,11 +389,11 @@ bool CKeypadDlg::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             if (widget->window() != this) break;
             auto* key = static_cast<QKeyEvent*>(event);
-            if (isReturn(key) && qobject_cast<QPushButton*>(widget) == nullptr) {
-                // A push button takes Enter itself; the model sends it anywhere else.
+            if (isReturn(key)) {
                 model_.pressKey(Key::Enter);
                 return true;
             }
+            if (routeKeystroke(*key)) return true;
             if (key->key() == Qt::Key_F1) {
                 model_.pressKey(Key::F1);
                 return true;
@@ -467,7 +489,8 @@ void CKeypadDlg::openQuestion(const std::string& text) {
                                 QMessageBox::NoButton, this);
     QPushButton* yes = box->addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
     QPushButton* no = box->addButton(QStringLiteral("Non"), QMessageBox::NoRole);
-    box->setDefaultButton(yes);
+    // A stray Enter must not end a record that is never saved.
+    box->setDefaultButton(no);
     box->setEscapeButton(no);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);

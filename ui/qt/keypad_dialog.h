@@ -19,6 +19,7 @@
 #include "ui/window_model.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -85,6 +86,9 @@ class CKeypadDlg : public QDialog, public ModelView {
     QWidget* createControl(const Control& control, const DialogUnits& units);
     void onFocusChanged(QWidget* now);
     void onExpressionEdited();
+    // A keystroke on a control that takes no typing, which the model may send elsewhere; true
+    // when it has been taken.
+    bool routeKeystroke(const QKeyEvent& key);
 
     std::map<int, QWidget*> controls_;
     std::unordered_map<const QWidget*, int> numbers_;

@@ -3,30 +3,18 @@
 #include "core/codepage.h"
 
 namespace abaquin {
-namespace {
-
-// The sign key's code is the soft hyphen, which text fields draw only where a word breaks: the
-// window shows it as the minus sign, a character the code page does not have, and reads that
-// back as the sign key.
-constexpr char16_t SoftHyphen = 0x00AD;
-constexpr char16_t MinusSign = 0x2212;
-
-}  // namespace
 
 QString toQt(std::string_view cp1252Text) {
-    const std::string utf8 = cp1252ToUtf8(cp1252Text);
-    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    text.replace(QChar(SoftHyphen), QChar(MinusSign));
-    return text;
+    const std::string utf8 = cp1252ToShownUtf8(cp1252Text);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::string fromQt(const QString& shown) {
-    QString text = shown;
-    text.replace(QChar(MinusSign), QChar(SoftHyphen));
+std::string fromQt(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     // A character the code page cannot write travels in its kept form, which the engine
     // refuses and shows as that character; Qt only ever hands over valid UTF-8.
-    return utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))
+    return shownUtf8ToCp1252(
+               std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))
         .value_or(std::string());
 }
 

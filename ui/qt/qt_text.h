@@ -1,6 +1,6 @@
 // Texts between the engine's Windows-1252 bytes and Qt's strings, through the one code-page
 // converter. Line breaks are "\r\n" in the engine and a single '\n' in Qt's text fields; the
-// sign key's code shows as the minus sign.
+// sign key's code shows as the minus sign and pi's code as π (core/codepage.h).
 #pragma once
 
 #include <QString>

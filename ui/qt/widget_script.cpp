@@ -84,7 +84,9 @@ void WidgetScript::closePopups() {
 }
 
 void WidgetScript::sendKey(int key, const QString& text) {
-    QWidget* target = QApplication::activePopupWidget();
+    // The question's box takes the keys while it is open.
+    QWidget* target = window_.question();
+    if (target == nullptr) target = QApplication::activePopupWidget();
     if (target != nullptr && target->focusWidget() != nullptr) target = target->focusWidget();
     if (target == nullptr) target = QApplication::focusWidget();
     if (target == nullptr) target = &window_;
@@ -127,12 +129,14 @@ EventError WidgetScript::type(std::string_view text) {
         // Each character is one keystroke: what it runs may move the focus, close the window or
         // open the question before the next one arrives. A character Windows-1252 cannot write
         // comes in its kept form, several bytes for one key.
-        if (EventError refused = refuseWhileModal()) return refused;
-        if (EventError refused = refuseTypingInto(window_.focusedControl())) return refused;
-        closePopups();
         const std::size_t length = std::max<std::size_t>(1, keptFormLength(text, at));
         const std::string_view character = text.substr(at, length);
         at += length;
+        if (EventError refused = refuseWhileModal()) return refused;
+        if (EventError refused = refuseTypingInto(window_.focusedControl(), character)) {
+            return refused;
+        }
+        closePopups();
         if (character == "\b") {
             sendKey(Qt::Key_Backspace, QString());
             continue;
@@ -148,8 +152,8 @@ EventError WidgetScript::type(std::string_view text) {
 }
 
 EventError WidgetScript::pressKey(Key key) {
-    if (EventError refused = refuseWhileModal()) return refused;
-    closePopups();
+    if (EventError refused = window_.model().refuseKey(key)) return refused;
+    if (window_.question() == nullptr) closePopups();
     switch (key) {
         case Key::Enter:
             sendKey(Qt::Key_Return, QStringLiteral("\r"));

@@ -36,7 +36,8 @@ std::optional<std::string> readTypedText(std::string_view text, std::string& err
     std::string bytes;
     std::string_view::size_type runStart = 0;
     auto flushRun = [&](std::string_view::size_type runEnd) {
-        const auto converted = utf8ToCp1252(text.substr(runStart, runEnd - runStart));
+        // Typed as in the window: π is pi's code and − the sign key's.
+        const auto converted = shownUtf8ToCp1252(text.substr(runStart, runEnd - runStart));
         if (!converted) {
             error = "the text holds a character that Windows-1252 cannot write";
             return false;

@@ -4,7 +4,8 @@
 //   rightclick N (102 for the window's background)      answer yes|no      show
 //
 // TEXT is everything after the one blank that follows "type", blanks included, with the escapes
-// \xHH (a Windows-1252 byte) and \\; ITEM is the rest of the line. Scripts are UTF-8; the texts
+// \xHH (a Windows-1252 byte) and \\, and π and − typed as in the window (pi's code, the sign
+// key's code); ITEM is the rest of the line. Scripts are UTF-8; the texts
 // of the commands are Windows-1252. Blank lines and lines starting with '#' are skipped.
 #pragma once
 
