@@ -58,21 +58,55 @@ TEST_F(HeadlessWindowTest, LabelsThatReportClicksLeaveTheFocus) {
     EXPECT_EQ(window().focusedControl(), ExitButton);
 }
 
-TEST_F(HeadlessWindowTest, EnterGoesToTheFocusedButtonElseToTheDefaultButton) {
+// Enter calculates wherever the focus is, on a push button too; the click of the default button
+// carries the expression field's last line.
+TEST_F(HeadlessWindowTest, EnterGoesToTheDefaultButtonWhateverHasTheFocus) {
+    ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);  // Exit has the focus
+    EXPECT_EQ(takeEvents().front().rfind("Click 1061", 0), 0u);
+    EXPECT_EQ(window().question(), std::nullopt);
+
+    // After 1, + and 2 on the keypad, with "2" focused: 3, not a second 2.
+    for (int key : {1004, 1013, 1005})
+        ASSERT_EQ(window().click(key), std::nullopt);
+    takeEvents();
     ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"Click 2"}));
-    ASSERT_EQ(window().answer(false), std::nullopt);
+    EXPECT_EQ(takeEvents().front().rfind("Click 1061", 0), 0u);
+    EXPECT_EQ(window().field(ResultField).text, "3.00");
 
     ASSERT_EQ(window().focus(1036), std::nullopt);  // a bitmap button is a push button too
     takeEvents();
     ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"Click 1036"}));
-
-    ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
-    takeEvents();
-    ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"Click 1061"}));
+    EXPECT_EQ(takeEvents().front().rfind("Click 1061", 0), 0u);
     EXPECT_EQ(window().focusedControl(), ExpressionField);
+}
+
+// Typing needs no click into the field first: a character typed on a key goes on in the field,
+// as if the field had been clicked, and Backspace on a key is the backspace key.
+TEST_F(HeadlessWindowTest, TypingOnAKeyGoesOnInTheExpressionField) {
+    ASSERT_EQ(window().click(1005), std::nullopt);
+    takeEvents();
+    ASSERT_EQ(window().type("\b"), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"Click 1036"}));
+    EXPECT_EQ(window().focusedControl(), 1005);
+    EXPECT_EQ(window().field(ExpressionField).text, "");
+
+    ASSERT_EQ(window().type("7+1"), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{"FocusLost 1005", "FocusGained 1019", "TextChanged 1019 7",
+                                    "TextChanged 1019 7+", "TextChanged 1019 7+1"}));
+    EXPECT_EQ(window().focusedControl(), ExpressionField);
+    ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
+    EXPECT_EQ(window().field(ResultField).text, "8.00");
+}
+
+// Escape asks the question; Enter then answers its default, "Non", and the record stays.
+TEST_F(HeadlessWindowTest, EscapeThenEnterLeavesTheCalculatorOpen) {
+    ASSERT_EQ(window().click(1005), std::nullopt);
+    ASSERT_EQ(window().pressKey(Key::Escape), std::nullopt);
+    ASSERT_NE(window().question(), std::nullopt);
+    ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
+    EXPECT_EQ(window().question(), std::nullopt);
+    EXPECT_FALSE(window().closed());
+    EXPECT_EQ(window().field(ExpressionField).text, "2");
 }
 
 TEST_F(HeadlessWindowTest, WindowKeysAndRightClicks) {
@@ -185,7 +219,8 @@ TEST_F(HeadlessWindowTest, ImpossibleEventsAreRefusedAndRaiseNothing) {
         {"click on the hidden button", [](HeadlessWindow& w) { return w.click(DefaultButton); }},
         {"focus on a label", [](HeadlessWindow& w) { return w.focus(1028); }},
         {"focus on the window", [](HeadlessWindow& w) { return w.focus(WindowControl); }},
-        {"typing on a button", [](HeadlessWindow& w) { return w.type("1"); }},
+        {"a letter no field takes typed on a button", [](HeadlessWindow& w) { return w.type("z"); }},
+        {"a blank typed on a button", [](HeadlessWindow& w) { return w.type(" "); }},
         {"a control character", [](HeadlessWindow& w) { return w.type("\t"); }},
         {"select on a button", [](HeadlessWindow& w) { return w.select(1000, "5"); }},
         {"an item the list lacks",
@@ -204,7 +239,7 @@ TEST_F(HeadlessWindowTest, TheQuestionIsModalAndYesClosesTheWindow) {
     ASSERT_EQ(window().click(ExitButton), std::nullopt);
     takeEvents();
     EXPECT_NE(window().click(1005), std::nullopt);
-    EXPECT_NE(window().pressKey(Key::Escape), std::nullopt);
+    EXPECT_NE(window().pressKey(Key::F1), std::nullopt);
     EXPECT_NE(window().select(RateSelector, "15"), std::nullopt);
     EXPECT_TRUE(takeEvents().empty());
     ASSERT_EQ(window().answer(true), std::nullopt);
