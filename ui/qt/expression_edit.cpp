@@ -293,6 +293,32 @@ void ExpressionEdit::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && clicked_) clicked_();
 }
 
+void ExpressionEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QTextCursor under = cursorForPosition(event->position().toPoint());
+    const QTextBlock block = under.block();
+    const QString text = block.text();
+    const auto inNumber = [&text](int at) {
+        const QChar ch = text.at(at);
+        return ch.isDigit() || ch == QLatin1Char('.') || ch == QLatin1Char(',') ||
+               ch == QChar(0x2212) || ch == QLatin1Char('-');
+    };
+    int from = under.positionInBlock();
+    int to = from;
+    // The pointer may fall just after the number's last character.
+    if (to < text.size() && !inNumber(to) && from > 0 && inNumber(from - 1)) to = --from;
+    if (to >= text.size() || !inNumber(to)) return;
+    while (from > 0 && inNumber(from - 1))
+        --from;
+    while (to < text.size() && inNumber(to))
+        ++to;
+    QTextCursor number(document());
+    number.setPosition(block.position() + from);
+    number.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+    setTextCursor(number);
+}
+
 void ExpressionEdit::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty() || event->replacementLength() != 0) {
         joinIfEditReaches(textCursor().selectionStart() + std::min(event->replacementStart(), 0));

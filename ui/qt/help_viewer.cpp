@@ -128,6 +128,7 @@ bool HelpViewer::showContextMenu(QWidget* window, std::optional<int> control) {
     if (window == nullptr) return false;
     auto* menu = new QMenu(owner_);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (contextItems_) contextItems_(*menu, control);
     menu->addAction(QStringLiteral("Qu'est-ce que c'est ?"), this,
                     [this, window = QPointer<QWidget>(window), control] {
                         if (window) showPopup(window, control);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ui/window_requests.h"
 
 class QLabel;
+class QMenu;
 class QTextBrowser;
 class QWidget;
 
@@ -39,6 +41,11 @@ class HelpViewer : public QObject {
     void closePopup();
     void closeAll();
 
+    // Puts the control's own items (copy, paste) in its context menu, above the help item.
+    void setContextItems(std::function<void(QMenu& menu, std::optional<int> control)> items) {
+        contextItems_ = std::move(items);
+    }
+
   private:
     bool showPopup(QWidget* window, std::optional<int> control);
     bool showContextMenu(QWidget* window, std::optional<int> control);
@@ -53,6 +60,7 @@ class HelpViewer : public QObject {
     QPointer<QWidget> viewer_;
     QTextBrowser* browser_ = nullptr;
     QString pageShown_;
+    std::function<void(QMenu&, std::optional<int>)> contextItems_;
 };
 
 }  // namespace abaquin

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -159,6 +160,8 @@ CKeypadDlg::CKeypadDlg() : QDialog(nullptr), model_(*this), state_(model_) {
     createControls(units);
     createWindowMenu(units);
     helpViewer_ = new HelpViewer(this);
+    helpViewer_->setContextItems(
+        [this](QMenu& menu, std::optional<int> control) { addContextItems(menu, control); });
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     qApp->installEventFilter(this);
@@ -347,6 +350,44 @@ void CKeypadDlg::onExpressionEdited() {
     model_.expressionEdited(lastLineOf(text), !text.empty());
 }
 
+void CKeypadDlg::copy() {
+    copyFrom(QApplication::focusWidget());
+}
+
+void CKeypadDlg::copyFrom(QWidget* field) {
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(field)) text = line->selectedText();
+    if (field == expressionField_ && expressionField_->textCursor().hasSelection()) {
+        // Through the field's own copy, which joins the record's soft breaks back.
+        expressionField_->copy();
+        return;
+    }
+    if (text.isEmpty()) text = static_cast<QLineEdit*>(control(ResultField))->text();
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void CKeypadDlg::copyResultWithoutSeparators() {
+    QString text = static_cast<QLineEdit*>(control(ResultField))->text();
+    text.remove(QLatin1Char(GroupSeparator));
+    QGuiApplication::clipboard()->setText(text.trimmed());
+}
+
+void CKeypadDlg::addContextItems(QMenu& menu, std::optional<int> number) {
+    if (number != ResultField && number != ExpressionField) return;
+    // The field clicked on is the one whose selection counts; the focus stays where it was.
+    menu.addAction(QStringLiteral("Copier"), this, [this, number] { copyFrom(control(*number)); });
+    if (number == ExpressionField) {
+        menu.addAction(QStringLiteral("Coller"), this, [this] {
+            if (model_.focus(ExpressionField)) return;
+            expressionField_->setFocus(Qt::OtherFocusReason);
+            expressionField_->paste();
+        });
+    }
+    menu.addAction(QStringLiteral("Copier sans séparateurs"), this,
+                   [this] { copyResultWithoutSeparators(); });
+    menu.addSeparator();
+}
+
 bool CKeypadDlg::routeKeystroke(const QKeyEvent& key) {
     if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
         return false;
@@ -391,6 +432,10 @@ bool CKeypadDlg::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (isReturn(key)) {
                 model_.pressKey(Key::Enter);
+                return true;
+            }
+            if (key->matches(QKeySequence::Copy)) {
+                copy();
                 return true;
             }
             if (routeKeystroke(*key)) return true;

@@ -59,6 +59,12 @@ class CKeypadDlg : public QDialog, public ModelView {
     std::string expressionFieldText() const;
     HelpViewer& helpViewer() const { return *helpViewer_; }
 
+    // The clipboard: the selection of the focused field where there is one, otherwise the
+    // result as shown; the result without its digit grouping, ready for a spreadsheet.
+    void copy();
+    void copyFrom(QWidget* field);
+    void copyResultWithoutSeparators();
+
     // ModelView: the expression field, through ExpressionEdit's rewrite of what changed.
     void showRecord(const std::string& text, std::size_t unchangedPrefix) override;
     void writeExpression(const std::string& text) override;
@@ -86,6 +92,7 @@ class CKeypadDlg : public QDialog, public ModelView {
     QWidget* createControl(const Control& control, const DialogUnits& units);
     void onFocusChanged(QWidget* now);
     void onExpressionEdited();
+    void addContextItems(QMenu& menu, std::optional<int> control);
     // A keystroke on a control that takes no typing, which the model may send elsewhere; true
     // when it has been taken.
     bool routeKeystroke(const QKeyEvent& key);

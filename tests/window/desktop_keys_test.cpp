@@ -1,0 +1,207 @@
+// The window used from the keyboard and the clipboard, on real widgets under Qt's offscreen
+// platform: key presses go to the widget that has the focus, clicks are mouse presses, and the
+// clipboard is the application's own.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <string>
+
+#include "ui/controls.h"
+#include "ui/qt/keypad_dialog.h"
+#include "ui/qt/widget_script.h"
+
+namespace abaquin {
+namespace {
+
+class DesktopKeysTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.OnInitDialog());
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override {
+        QApplication::processEvents();
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window was left open";
+            modal->close();
+        }
+        closePopups(window);
+    }
+
+    void click(int control) {
+        QWidget* widget = window.control(control);
+        clickWidget(widget, widget->rect().center());
+    }
+
+    // A key pressed on the keyboard: it goes to whatever has the focus.
+    void press(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(target, &up);
+        QApplication::processEvents();
+    }
+
+    void typeKeys(const QString& text) {
+        for (const QChar ch : text) {
+            const int key = ch.unicode() < 0x7F ? ch.toUpper().unicode() : int{Qt::Key_unknown};
+            press(key, QString(ch));
+        }
+    }
+
+    QString result() { return static_cast<QLineEdit*>(window.control(ResultField))->text(); }
+    QPlainTextEdit* expressionField() {
+        return static_cast<QPlainTextEdit*>(window.control(ExpressionField));
+    }
+    int qtFocus() { return window.controlOf(QApplication::focusWidget()).value_or(0); }
+
+    // Right-clicks the control and picks the item of its context menu.
+    void pickContextItem(int control, const QString& item) {
+        QWidget* widget = window.control(control);
+        const QPoint at = widget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        QApplication::processEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* wanted = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) wanted = action;
+        }
+        ASSERT_NE(wanted, nullptr) << item.toStdString();
+        wanted->trigger();
+        menu->close();
+        QApplication::processEvents();
+    }
+
+    CKeypadDlg window;
+};
+
+TEST_F(DesktopKeysTest, TypingOnAFocusedKeyGoesOnInTheExpressionField) {
+    click(1005);  // "2" has the focus now
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(qtFocus(), 1005) << "Backspace on a key is the backspace key";
+    EXPECT_EQ(window.expressionFieldText(), "");
+
+    typeKeys(QStringLiteral("7+1"));
+    EXPECT_EQ(qtFocus(), ExpressionField);
+    EXPECT_EQ(window.expressionFieldText(), "7+1");
+    EXPECT_EQ(expressionField()->textCursor().position(), 3);
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(result(), QStringLiteral("8.00"));
+}
+
+TEST_F(DesktopKeysTest, SpaceStillPressesTheFocusedKey) {
+    click(1005);
+    press(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(window.expressionFieldText(), "22");
+    EXPECT_EQ(qtFocus(), 1005);
+}
+
+TEST_F(DesktopKeysTest, EnterCalculatesWhateverKeyHasTheFocus) {
+    // At start the focus is on Exit: Enter does not ask to quit.
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(window.question(), nullptr);
+
+    for (int key : {1004, 1013, 1005})
+        click(key);
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(result(), QStringLiteral("3.00"));
+    EXPECT_EQ(window.state().currentToken.text, "") << "2 was not pressed again";
+}
+
+TEST_F(DesktopKeysTest, EscapeThenEnterLeavesTheCalculatorOpen) {
+    click(1005);
+    press(Qt::Key_Escape, QStringLiteral("\x1b"));
+    QMessageBox* question = window.question();
+    ASSERT_NE(question, nullptr);
+    QWidget* focused = question->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(focused, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(window.question(), nullptr);
+    EXPECT_FALSE(window.closed());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.expressionFieldText(), "2");
+}
+
+TEST_F(DesktopKeysTest, KeypadKeysThenTypedKeysMakeOneCalculation) {
+    for (int key : {1050, 1005, 1013})  // "(", "2", "+"
+        click(key);
+    click(ExpressionField);
+    typeKeys(QStringLiteral("3)="));
+    EXPECT_EQ(result(), QStringLiteral("5.00"));
+    EXPECT_EQ(window.state().parenStack.count(), 0);
+}
+
+TEST_F(DesktopKeysTest, TheResultIsCopiedAsShownOrWithoutSeparators) {
+    // 1234 x 1000 = 1,234,000.00
+    for (int key : {1004, 1005, 1006, 1007, 1015, 1004, 1001, 1001, 1001, 1000})
+        click(key);
+    ASSERT_EQ(result(), QStringLiteral("1,234,000.00"));
+    QGuiApplication::clipboard()->clear();
+    press(Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,234,000.00"));
+
+    pickContextItem(ResultField, QStringLiteral("Copier sans séparateurs"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1234000.00"));
+    pickContextItem(ExpressionField, QStringLiteral("Copier"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,234,000.00"));
+}
+
+TEST_F(DesktopKeysTest, ADoubleClickSelectsAWholeNumberAndCopyTakesTheSelection) {
+    for (int key : {1004, 1005, 1006, 1007, 1015, 1004, 1001, 1001, 1001, 1000})
+        click(key);
+    QPlainTextEdit* field = expressionField();
+    const QString shown = field->toPlainText();
+    const int comma = static_cast<int>(shown.indexOf(QStringLiteral(",000.00")));
+    ASSERT_GT(comma, 0);
+    QTextCursor inside(field->document());
+    inside.setPosition(comma + 2);  // between two zeros after the first separator
+    const QPoint at = field->cursorRect(inside).center();
+    QMouseEvent down(QEvent::MouseButtonPress, at, field->viewport()->mapToGlobal(at),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &down);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, field->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field->viewport(), &twice);
+    QApplication::processEvents();
+    EXPECT_EQ(field->textCursor().selectedText(), QStringLiteral("1,234,000.00"));
+    press(Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,234,000.00"));
+}
+
+TEST_F(DesktopKeysTest, PiShowsAsPiAndTypedPiMeansPi) {
+    click(PiKey);
+    EXPECT_EQ(expressionField()->toPlainText(), QString(QChar(0x03C0)));
+    EXPECT_EQ(window.expressionFieldText(), "\xB6");
+
+    click(ClearAllKey);
+    click(ExpressionField);
+    typeKeys(QString(QChar(0x03C0)) + QStringLiteral("x2="));
+    EXPECT_EQ(result(), QStringLiteral("6.28"));
+    EXPECT_TRUE(expressionField()->toPlainText().startsWith(QChar(0x03C0)));
+    EXPECT_FALSE(expressionField()->toPlainText().contains(QChar(0x00B6)));
+
+    // Copying the record gives π too.
+    expressionField()->selectAll();
+    press(Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QChar(0x03C0)));
+}
+
+}  // namespace
+}  // namespace abaquin
