@@ -8,6 +8,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <map>
 #include <optional>
@@ -20,6 +22,12 @@ class QTextBrowser;
 class QWidget;
 
 namespace abaquin {
+
+// Where a window of `size` (its frame) goes beside `calculator` (its frame), within `room` (the
+// screen's free area): right of it, else left, below or above, the first place where it covers
+// nothing of the calculator, else where it covers the least; always wholly within `room`, made
+// smaller if it cannot fit. Returns the frame's place.
+QRect placeBeside(const QRect& room, const QRect& calculator, QSize size);
 
 class HelpViewer : public QObject {
   public:
@@ -39,7 +47,13 @@ class HelpViewer : public QObject {
     void closePopup();
     void closeAll();
 
+  protected:
+    // Escape and Ctrl+W close the page window, wherever its focus is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    QWidget* makePageWindow();
+    void placePageWindow();
     bool showPopup(QWidget* window, std::optional<int> control);
     bool showContextMenu(QWidget* window, std::optional<int> control);
     bool displayTopic(const std::string& location, int data);

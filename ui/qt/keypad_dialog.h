@@ -58,6 +58,11 @@ class CKeypadDlg : public QDialog, public ModelView {
     std::string expressionFieldText() const;
     HelpViewer& helpViewer() const { return *helpViewer_; }
 
+    // Writes the whole record, as the expression field shows it, into the file at `path` as
+    // UTF-8 text; the file is replaced only once it is written in full. False, with the reason
+    // in `error`, when it cannot be written.
+    bool saveRecord(const QString& path, QString* error = nullptr) const;
+
     // ModelView: the expression field, through ExpressionEdit's rewrite of what changed.
     void showRecord(const std::string& text, std::size_t unchangedPrefix) override;
     void writeExpression(const std::string& text) override;
@@ -85,6 +90,7 @@ class CKeypadDlg : public QDialog, public ModelView {
     QWidget* createControl(const Control& control, const DialogUnits& units);
     void onFocusChanged(QWidget* now);
     void onExpressionEdited();
+    void chooseRecordFile();
 
     std::map<int, QWidget*> controls_;
     std::unordered_map<const QWidget*, int> numbers_;
