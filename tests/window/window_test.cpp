@@ -103,7 +103,11 @@ TEST_F(WindowTest, EveryControlSitsWhereTheTableSaysInDialogUnitsOfItsFont) {
         const QRect expected = units.toPixels(row.x, row.y, row.width, row.height);
         // A closed list is one line high; its table height includes the dropped-down part.
         EXPECT_EQ(widget->pos(), expected.topLeft()) << row.number;
-        EXPECT_EQ(widget->width(), expected.width()) << row.number;
+        // The decimals list ends where the angle list begins, so that its arrow shows.
+        const int width = row.number == DecimalsSelector
+                              ? units.toPixelsX(123) - units.toPixelsX(row.x)
+                              : expected.width();
+        EXPECT_EQ(widget->width(), width) << row.number;
         if (row.kind != ControlKind::List) {
             EXPECT_EQ(widget->height(), expected.height()) << row.number;
         }

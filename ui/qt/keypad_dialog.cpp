@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QAbstractListModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -112,6 +114,41 @@ class SelectorList : public QComboBox {
     int number_;
 };
 
+// What screen readers are told of a selector: Qt names an editable list on Linux by the text it
+// shows, which says "DEG" or "kg" where the user needs to hear "Angle" or "Unité de gauche". Its
+// name is its label's, its value the text it shows, and it can be opened.
+class SelectorAccessible : public QAccessibleWidget {
+  public:
+    explicit SelectorAccessible(SelectorList* list)
+        : QAccessibleWidget(list, QAccessible::ComboBox), list_(list) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return list_->accessibleName();
+        if (kind == QAccessible::Value) return list_->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << showMenuAction();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == showMenuAction()) {
+            list_->showPopup();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+  private:
+    SelectorList* list_;
+};
+
+QAccessibleInterface* selectorAccessible(const QString&, QObject* object) {
+    auto* list = dynamic_cast<SelectorList*>(object);
+    return list != nullptr ? new SelectorAccessible(list) : nullptr;
+}
+
 // Runs a task once, just after the window's first frame: what that frame does not show is made
 // then, so the window appears sooner. The frame reaches the screen when the paint that draws it
 // is over, so the task waits for a zero timer after the first paint event.
@@ -199,6 +236,8 @@ CKeypadDlg::CKeypadDlg() : QDialog(nullptr), model_(*this), state_(model_) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFont(dialogFont());
+    // Qt keeps one list of such factories for the program and adds each only once.
+    QAccessible::installFactory(selectorAccessible);
     const DialogUnits units(font());
     setFixedSize(units.toPixelsX(172), units.toPixelsY(188));
     useListStyle();
