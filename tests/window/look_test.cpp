@@ -289,6 +289,8 @@ TEST(HelpPlacement, BesideWhereThereIsRoomElseCoveringTheLeastNeverOffScreen) {
          QRect(444, 544, 560, 480)},
         {"wide calculator in the middle: below", QRect(100, 100, 1000, 330),
          QRect(100, 430, 560, 480)},
+        {"centred: narrowed a little to stand on the right", QRect(468, 347, 344, 330),
+         QRect(812, 347, 468, 480)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(placeBeside(screen, c.calculator, help), c.expected) << c.name;

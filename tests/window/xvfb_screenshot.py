@@ -192,6 +192,16 @@ def main():
     )
     if darkest > 120:
         problems.append("the square root key shows no picture (darkest %d)" % darkest)
+    # The picture key is drawn as the style draws every push button: along its edges, a little
+    # inside them, it has the colours of the "=" key, not a black frame of its own.
+    for fraction in (0.3, 0.5, 0.7):
+        for inset in (0.5, 1.0):
+            picture = pixel(x0 + inset, y0 + h * fraction)
+            plain = pixel(EQUALS_KEY[0] + inset, EQUALS_KEY[1] + EQUALS_KEY[3] * fraction)
+            if abs(brightness(picture) - brightness(plain)) > 24:
+                problems.append(
+                    "the square root key's edge %r is not like the \"=\" key's %r" % (picture, plain)
+                )
     if problems:
         fail("; ".join(problems))
     print("xvfb test: window %dx%d, caption %r: looks like the calculator" % (width, height, CAPTION))
