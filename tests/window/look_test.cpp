@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "tests/window/open_window.h"
 #include "ui/controls.h"
 #include "ui/qt/bitmap_button.h"
 #include "ui/qt/dialog_units.h"
@@ -37,22 +38,10 @@
 namespace abaquin {
 namespace {
 
-class LookTest : public testing::Test {
+class LookTest : public OpenWindow {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(window.OnInitDialog());
-        window.show();
-        window.activateWindow();
-        QApplication::processEvents();
-    }
-
     void TearDown() override {
-        QApplication::processEvents();
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "a modal window was left open: " << modal->windowTitle().toStdString();
-            modal->close();
-        }
-        closePopups(window);
+        OpenWindow::TearDown();
         window.helpViewer().closeAll();
     }
 
@@ -104,8 +93,6 @@ class LookTest : public testing::Test {
         }
         return nullptr;
     }
-
-    CKeypadDlg window;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_screenshot import CAPTION, DIALOG, fail, free_display  # noqa: E402
+from xvfb_screenshot import CAPTION, DIALOG, fail, start_xvfb  # noqa: E402
 
 HELP_CAPTION = "Aide du Abaquin"
 HELP_BUTTON = (153, 37, 17, 11)  # dialog units
@@ -83,23 +83,10 @@ def main():
     for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "openbox"):
         if shutil.which(tool) is None:
             fail(tool + " is not installed (make setup installs it)")
-    display = ":%d" % free_display()
-    xvfb = subprocess.Popen(
-        ["Xvfb", display, "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
-        stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL,
-    )
+    xvfb, env = start_xvfb("%dx%d" % SCREEN)
     started = []
     problems = []
     try:
-        env = dict(os.environ, DISPLAY=display)
-        env.pop("WAYLAND_DISPLAY", None)
-        env.pop("QT_QPA_PLATFORM", None)
-        deadline = time.time() + 10
-        while not os.path.exists("/tmp/.X11-unix/X" + display[1:]):
-            if time.time() > deadline or xvfb.poll() is not None:
-                fail("Xvfb did not start")
-            time.sleep(0.05)
         started.append(
             subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         )
