@@ -61,13 +61,20 @@ QRect within(const QRect& room, QRect place) {
 
 QRect placeBeside(const QRect& room, const QRect& calculator, QSize size) {
     const QRect c = calculator;
-    const int w = size.width();
-    const int h = size.height();
+    // Beside the calculator the page may give up a third of its width or height, rather than
+    // cover it.
+    const auto fit = [](int wanted, int space) {
+        return space >= wanted * 2 / 3 ? std::min(wanted, space) : wanted;
+    };
+    const int right = fit(size.width(), room.right() - c.right());
+    const int left = fit(size.width(), c.left() - room.left());
+    const int below = fit(size.height(), room.bottom() - c.bottom());
+    const int above = fit(size.height(), c.top() - room.top());
     const QRect candidates[] = {
-        within(room, QRect(c.right() + 1, c.top(), w, h)),    // right
-        within(room, QRect(c.left() - w, c.top(), w, h)),     // left
-        within(room, QRect(c.left(), c.bottom() + 1, w, h)),  // below
-        within(room, QRect(c.left(), c.top() - h, w, h)),     // above
+        within(room, QRect(c.right() + 1, c.top(), right, size.height())),
+        within(room, QRect(c.left() - left, c.top(), left, size.height())),
+        within(room, QRect(c.left(), c.bottom() + 1, size.width(), below)),
+        within(room, QRect(c.left(), c.top() - above, size.width(), above)),
     };
     const QRect* best = &candidates[0];
     for (const QRect& candidate : candidates) {

@@ -25,8 +25,9 @@ namespace abaquin {
 
 // Where a window of `size` (its frame) goes beside `calculator` (its frame), within `room` (the
 // screen's free area): right of it, else left, below or above, the first place where it covers
-// nothing of the calculator, else where it covers the least; always wholly within `room`, made
-// smaller if it cannot fit. Returns the frame's place.
+// nothing of the calculator (giving up to a third of its width or height for that), else where
+// it covers the least; always wholly within `room`, made smaller if it cannot fit. Returns the
+// frame's place.
 QRect placeBeside(const QRect& room, const QRect& calculator, QSize size);
 
 class HelpViewer : public QObject {
