@@ -10,9 +10,10 @@ APT_PACKAGES := build-essential cmake ninja-build libgtest-dev libgmock-dev loca
 # symbolizer that puts file and line into their reports.
 APT_PACKAGES += clang libclang-rt-14-dev llvm
 # The window: Qt 6 Widgets with its X11 and Wayland platform plugins and a heavy sans-serif font;
-# its tests run it on Xvfb and look at it with xdotool and xwd.
+# its tests run it on Xvfb, under Openbox where a window manager matters, and look at it with
+# xdotool and xwd.
 APT_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-core \
-                xvfb xdotool x11-apps x11-utils python3
+                xvfb xdotool x11-apps x11-utils python3 openbox
 # The benchmarks: Google Benchmark, and Xlib for the start-up probe that watches the window appear.
 APT_PACKAGES += libbenchmark-dev libx11-dev
 

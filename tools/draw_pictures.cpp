@@ -3,7 +3,7 @@
 // on the command line. The pictures in resources/pictures/ come from this program; run it again
 // after changing a drawing:  draw-pictures resources/pictures
 //
-// The key faces are drawn large, at 4 pixels per horizontal dialog unit and 3.5 per vertical one,
+// The key faces are drawn large, at 8 pixels per horizontal dialog unit and 7 per vertical one,
 // so that the window can scale them down to the button's size on any screen and stay sharp.
 
 #include <QColor>
@@ -37,22 +37,15 @@ namespace {
 const QString fontFamily = QStringLiteral("DejaVu Sans");
 const QString fontFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
 
-// The key faces: a classic raised key.
-const QColor keyFrame(0x1e, 0x1e, 0x1e);
-const QColor keyFace(0xe4, 0xe3, 0xde);
-const QColor keyLight(0xff, 0xff, 0xff);
-const QColor keyShade(0x86, 0x84, 0x7e);
-const QColor keySymbol(0x16, 0x24, 0x4a);
-const QColor keyFocus(0x1e, 0x1e, 0x1e);
+// The key faces hold only the key's symbol, in one colour on a clear ground: the window draws the
+// key itself as its style draws every push button, and the symbol in the palette's button-text
+// colour, so the picture keys look like the others in light and dark themes alike.
+const QColor keySymbol(0x00, 0x00, 0x00);
 
-constexpr double pixelsPerUnitX = 4.0;
-constexpr double pixelsPerUnitY = 3.5;
-constexpr int frameWidth = 2;
-constexpr int edgeWidth = 3;
-// About one screen pixel once the face is scaled down to the button at the usual size.
-constexpr double pressedShift = 2.0;
-constexpr int focusInset = frameWidth + edgeWidth + 2;
-constexpr double focusPenWidth = 2.0;
+// Twice what the keys take on a screen of the usual density and more, so that scaled down they
+// stay sharp at every scale up to two.
+constexpr double pixelsPerUnitX = 8.0;
+constexpr double pixelsPerUnitY = 7.0;
 
 // The abacus: wooden frame, cream back, three rods of coloured beads.
 const QColor woodDark(0x5c, 0x36, 0x18);
@@ -61,8 +54,6 @@ const QColor abacusBack(0xfb, 0xf3, 0xdc);
 const QColor abacusRod(0x7a, 0x5c, 0x3e);
 const std::array<QColor, 3> beadColours = {QColor(0xd2, 0x2e, 0x2e), QColor(0xe8, 0xa0, 0x14),
                                            QColor(0x24, 0x64, 0xc8)};
-
-enum class Face { Normal, Pressed, Focused };
 
 // A symbol is a set of filled outlines in pixels, with the text baseline at y = 0. Each part is
 // filled on its own, so overlapping strokes cannot cancel each other under the fill rule.
@@ -229,59 +220,21 @@ const std::vector<KeyPicture>& keyPictures() {
     return pictures;
 }
 
-// The edges of a raised key, light on the top and left and dark on the bottom and right, meeting
-// on the diagonals at the corners as on a real bevel; a pressed key has them the other way round.
-void drawEdges(QPainter& painter, int width, int height, bool sunken) {
-    const double w = width;
-    const double h = height;
-    const double o = frameWidth;
-    const double i = frameWidth + edgeWidth;
-    const QPolygonF topLeft({{o, o}, {w - o, o}, {w - i, i}, {i, i}, {i, h - i}, {o, h - o}});
-    const QPolygonF bottomRight(
-        {{w - o, o}, {w - o, h - o}, {o, h - o}, {i, h - i}, {w - i, h - i}, {w - i, i}});
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(sunken ? keyShade : keyLight);
-    painter.drawPolygon(topLeft);
-    painter.setBrush(sunken ? keyLight : keyShade);
-    painter.drawPolygon(bottomRight);
-}
-
-QImage drawKey(const KeyPicture& key, Face face) {
+// The three faces are the same symbol: the style draws the pressed and focused looks around it.
+QImage drawKey(const KeyPicture& key) {
     const int width = qRound(key.widthUnits * pixelsPerUnitX);
     const int height = qRound(key.heightUnits * pixelsPerUnitY);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(keyFrame);
+    image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.fillRect(QRect(frameWidth, frameWidth, width - 2 * frameWidth, height - 2 * frameWidth),
-                     keyFace);
-    drawEdges(painter, width, height, face == Face::Pressed);
-
     // One size of lettering for all the keys of a height, so that the set looks alike.
     const double em = 0.57 * height;
     const Symbol symbol = key.symbol(em);
-    const QRectF box = bounds(symbol);
     const QPointF centre(0.5 * width, 0.5 * height);
-    QPointF offset = centre - box.center();
-    if (face == Face::Pressed) offset += QPointF(pressedShift, pressedShift);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(offset);
+    painter.translate(centre - bounds(symbol).center());
     for (const QPainterPath& part : symbol)
         painter.fillPath(part, keySymbol);
-    painter.resetTransform();
-
-    if (face == Face::Focused) {
-        QPen pen(keyFocus, focusPenWidth);
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setDashPattern({2.0, 2.0});
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const double half = 0.5 * focusPenWidth;
-        painter.drawRect(QRectF(focusInset + half, focusInset + half,
-                                width - 2 * focusInset - focusPenWidth,
-                                height - 2 * focusInset - focusPenWidth));
-    }
     return image;
 }
 
@@ -415,14 +368,14 @@ int run(const QString& directory) {
         return 1;
     }
     bool ok = true;
-    const std::array<std::pair<Face, const char*>, 3> faces = {
-        {{Face::Normal, "D"}, {Face::Pressed, "U"}, {Face::Focused, "X"}}};
-    for (const KeyPicture& key : keyPictures())
-        for (const auto& [face, suffix] : faces)
-            ok = save(drawKey(key, face), dir,
+    for (const KeyPicture& key : keyPictures()) {
+        const QImage face = drawKey(key);
+        for (const char* suffix : {"D", "U", "X"})
+            ok = save(face, dir,
                       QString::fromLatin1(key.stem) + QString::fromLatin1(suffix) +
                           QStringLiteral(".png")) &&
                  ok;
+    }
     for (int size : {16, 32, 48, 64, 128, 256})
         ok = save(drawIcon(size), dir, QStringLiteral("abaquin-%1.png").arg(size)) && ok;
     ok = save(drawAboutPicture(), dir, QStringLiteral("142.png")) && ok;

@@ -1,10 +1,12 @@
 // The main window as data, without a toolkit: every control with its number, kind, caption,
-// place and size in dialog units and tab stop, in tab order; the items of the seven selectors;
-// the window's caption and default button. The Qt window lays itself out from this table and
-// the headless window of abaquin-cli decides from it which events can happen.
+// place and size in dialog units, tab stop and name, in tab order; the items of the seven
+// selectors; the window's caption and default button. The Qt window lays itself out from this table
+// and the headless window of abaquin-cli decides from it which events can happen.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/control_ids.h"
@@ -22,7 +24,10 @@ struct Control {
     int number;  // NoControlNumber for the one label without a number
     ControlKind kind;
     std::string caption;  // Windows-1252
-    int x, y;             // top-left corner in dialog units
+    // What the control is called in plain French (Windows-1252): a key by what it does, a field
+    // or a list by its label. Screen readers say it, and a key shows it as its tooltip.
+    std::string name;
+    int x, y;  // top-left corner in dialog units
     int width, height;
     bool tabStop;
     bool readOnly;       // edits the user cannot type into
@@ -45,5 +50,10 @@ bool isSelector(int number);
 // The items of a selector in the order the list shows them (Windows-1252); empty for a control
 // that is not a selector.
 const std::vector<std::string>& selectorItems(int selector);
+
+// The item a selector's list opens at: the one its edit field shows (`shown`, Windows-1252), so
+// that the unit lists open at the unit in force rather than at their first heading; nullopt when
+// the field shows no item of the list.
+std::optional<std::size_t> itemShown(int selector, std::string_view shown);
 
 }  // namespace abaquin

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "tests/window/open_window.h"
 #include "ui/context_help.h"
 #include "ui/controls.h"
 #include "ui/help_texts.h"
@@ -37,25 +38,8 @@
 namespace abaquin {
 namespace {
 
-class WindowTest : public testing::Test {
+class WindowTest : public OpenWindow {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(window.OnInitDialog());
-        window.show();
-        window.activateWindow();
-        QApplication::processEvents();
-    }
-
-    // No dialog may be left open by a test: one that nobody answers would hang the program.
-    void TearDown() override {
-        QApplication::processEvents();
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "a modal window was left open: " << modal->windowTitle().toStdString();
-            modal->close();
-        }
-        closePopups(window);
-    }
-
     template <class Widget>
     Widget* control(int number) {
         auto* widget = dynamic_cast<Widget*>(window.control(number));
@@ -86,8 +70,6 @@ class WindowTest : public testing::Test {
         const auto found = texts.find(topic);
         return found == texts.end() ? QString() : QString::fromStdString(found->second);
     }
-
-    CKeypadDlg window;
 };
 
 TEST_F(WindowTest, EveryControlSitsWhereTheTableSaysInDialogUnitsOfItsFont) {
@@ -103,7 +85,11 @@ TEST_F(WindowTest, EveryControlSitsWhereTheTableSaysInDialogUnitsOfItsFont) {
         const QRect expected = units.toPixels(row.x, row.y, row.width, row.height);
         // A closed list is one line high; its table height includes the dropped-down part.
         EXPECT_EQ(widget->pos(), expected.topLeft()) << row.number;
-        EXPECT_EQ(widget->width(), expected.width()) << row.number;
+        // The decimals list ends where the angle list begins, so that its arrow shows.
+        const int width = row.number == DecimalsSelector
+                              ? units.toPixelsX(123) - units.toPixelsX(row.x)
+                              : expected.width();
+        EXPECT_EQ(widget->width(), width) << row.number;
         if (row.kind != ControlKind::List) {
             EXPECT_EQ(widget->height(), expected.height()) << row.number;
         }

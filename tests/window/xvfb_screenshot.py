@@ -37,6 +37,26 @@ def free_display():
     fail("no free display number")
 
 
+def start_xvfb(size="1280x1024"):
+    """A virtual X display of `size` pixels: (the Xvfb process, an environment that uses it)."""
+    display = ":%d" % free_display()
+    xvfb = subprocess.Popen(
+        ["Xvfb", display, "-screen", "0", size + "x24", "-nolisten", "tcp"],
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("QT_QPA_PLATFORM", None)
+    deadline = time.time() + 10
+    while not os.path.exists("/tmp/.X11-unix/X" + display[1:]):
+        if time.time() > deadline or xvfb.poll() is not None:
+            xvfb.kill()
+            fail("Xvfb did not start")
+        time.sleep(0.05)
+    return xvfb, env
+
+
 def read_xwd(data):
     """The pixels of an XWD dump of a 24- or 32-bit TrueColor window: (width, height, rows)."""
     header = struct.unpack(">25I", data[:100])
@@ -100,23 +120,9 @@ def main():
         if shutil.which(tool) is None:
             fail(tool + " is not installed (make setup installs it)")
 
-    display = ":%d" % free_display()
-    xvfb = subprocess.Popen(
-        ["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL,
-    )
+    xvfb, env = start_xvfb()
     calculator = None
     try:
-        env = dict(os.environ, DISPLAY=display)
-        env.pop("WAYLAND_DISPLAY", None)
-        env.pop("QT_QPA_PLATFORM", None)
-        deadline = time.time() + 10
-        while not os.path.exists("/tmp/.X11-unix/X" + display[1:]):
-            if time.time() > deadline or xvfb.poll() is not None:
-                fail("Xvfb did not start")
-            time.sleep(0.05)
-
         calculator = subprocess.Popen(
             [program], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE
         )
@@ -192,6 +198,16 @@ def main():
     )
     if darkest > 120:
         problems.append("the square root key shows no picture (darkest %d)" % darkest)
+    # The picture key is drawn as the style draws every push button: along its edges, a little
+    # inside them, it has the colours of the "=" key, not a black frame of its own.
+    for fraction in (0.3, 0.5, 0.7):
+        for inset in (0.5, 1.0):
+            picture = pixel(x0 + inset, y0 + h * fraction)
+            plain = pixel(EQUALS_KEY[0] + inset, EQUALS_KEY[1] + EQUALS_KEY[3] * fraction)
+            if abs(brightness(picture) - brightness(plain)) > 24:
+                problems.append(
+                    "the square root key's edge %r is not like the \"=\" key's %r" % (picture, plain)
+                )
     if problems:
         fail("; ".join(problems))
     print("xvfb test: window %dx%d, caption %r: looks like the calculator" % (width, height, CAPTION))

@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <utility>
 
 namespace abaquin {
 namespace {
@@ -53,12 +56,46 @@ const QPixmap& CBitmapButton::pixmapOf(Picture& picture) {
     return picture.pixmap;
 }
 
+const QPixmap& CBitmapButton::symbolOf(Picture& picture, QSize size, qreal scale,
+                                       const QColor& colour) {
+    if (symbol_.picture != &picture || symbol_.size != size || symbol_.scale != scale ||
+        symbol_.colour != colour) {
+        QImage image = pixmapOf(picture)
+                           .toImage()
+                           .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // The picture's own colour is dropped; its coverage takes the palette's.
+        QPainter tint(&image);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(image.rect(), colour);
+        tint.end();
+        image.setDevicePixelRatio(scale);
+        symbol_ = {&picture, size, scale, colour, QPixmap::fromImage(std::move(image))};
+    }
+    return symbol_.pixmap;
+}
+
 void CBitmapButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
     Picture& picture = isDown() ? pressed_ : hasFocus() ? focused_ : normal_;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The pictures are drawn large, so that they stay sharp when scaled to the button.
-    painter.drawPixmap(rect(), pixmapOf(picture));
+    // The scale from the widget's pixels to the device's: the screen's, or a higher one when
+    // the key is drawn into a picture.
+    const qreal scale = painter.deviceTransform().m11();
+    QRect target = rect();
+    if (isDown() || isChecked()) {
+        target.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                         style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    }
+    const QColor colour =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    painter.drawPixmap(target.topLeft(),
+                       symbolOf(picture, (QSizeF(target.size()) * scale).toSize(), scale, colour));
 }
 
 }  // namespace abaquin

@@ -1,7 +1,10 @@
 // An owner-drawn push button that shows one of three pictures: its face, its face while held
-// down, and its face while it has the keyboard focus.
+// down, and its face while it has the keyboard focus. The pictures hold the key's symbol alone:
+// the button is drawn as the style in force draws any push button, and the symbol over it in
+// the palette's button-text colour, scaled from the large picture to the screen's pixels.
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
@@ -26,8 +29,19 @@ class CBitmapButton : public QPushButton {
         QPixmap pixmap;
     };
     const QPixmap& pixmapOf(Picture& picture);
+    // The symbol of `picture` in `colour`, `size` device pixels large at `scale` device pixels
+    // to a widget pixel; made again only when one of them changes, so that painting a key stays
+    // one copy of pixels.
+    const QPixmap& symbolOf(Picture& picture, QSize size, qreal scale, const QColor& colour);
 
     Picture normal_, pressed_, focused_;
+    struct Symbol {
+        const Picture* picture = nullptr;
+        QSize size;
+        qreal scale = 1;
+        QColor colour;
+        QPixmap pixmap;
+    } symbol_;
 };
 
 // Where the picture of a resource name lives.

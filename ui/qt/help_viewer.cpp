@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/context_help.h"
 #include "ui/help_texts.h"
@@ -42,7 +43,45 @@ class HelpPopup : public QLabel {
     void keyPressEvent(QKeyEvent*) override { close(); }
 };
 
+// How much of `b` `a` covers, in pixels.
+qint64 covered(const QRect& a, const QRect& b) {
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0 : qint64{both.width()} * both.height();
+}
+
+// `place` moved, no further than it must, to lie within `room`.
+QRect within(const QRect& room, QRect place) {
+    place.setSize(place.size().boundedTo(room.size()));
+    place.moveLeft(std::clamp(place.left(), room.left(), room.right() - place.width() + 1));
+    place.moveTop(std::clamp(place.top(), room.top(), room.bottom() - place.height() + 1));
+    return place;
+}
+
 }  // namespace
+
+QRect placeBeside(const QRect& room, const QRect& calculator, QSize size) {
+    const QRect c = calculator;
+    // Beside the calculator the page may give up a third of its width or height, rather than
+    // cover it.
+    const auto fit = [](int wanted, int space) {
+        return space >= wanted * 2 / 3 ? std::min(wanted, space) : wanted;
+    };
+    const int right = fit(size.width(), room.right() - c.right());
+    const int left = fit(size.width(), c.left() - room.left());
+    const int below = fit(size.height(), room.bottom() - c.bottom());
+    const int above = fit(size.height(), c.top() - room.top());
+    const QRect candidates[] = {
+        within(room, QRect(c.right() + 1, c.top(), right, size.height())),
+        within(room, QRect(c.left() - left, c.top(), left, size.height())),
+        within(room, QRect(c.left(), c.bottom() + 1, size.width(), below)),
+        within(room, QRect(c.left(), c.top() - above, size.width(), above)),
+    };
+    const QRect* best = &candidates[0];
+    for (const QRect& candidate : candidates) {
+        if (covered(candidate, c) < covered(*best, c)) best = &candidate;
+    }
+    return *best;
+}
 
 HelpViewer::HelpViewer(QWidget* owner) : QObject(owner), owner_(owner) {}
 
@@ -137,34 +176,67 @@ bool HelpViewer::showContextMenu(QWidget* window, std::optional<int> control) {
     return true;
 }
 
-bool HelpViewer::displayTopic(const std::string& location, int data) {
-    if (!viewer_) {
-        auto* viewer = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        // The page opens beside the calculator, which keeps the keyboard: a user who asked for
-        // help in the middle of typing a line goes on typing it.
-        viewer->setAttribute(Qt::WA_ShowWithoutActivating);
-        viewer->setWindowTitle(QStringLiteral("Aide du Abaquin"));
-        browser_ = new QTextBrowser(viewer);
-        // The popup texts are a file of numbered topics, not a page: a link to them opens the
-        // page made from them.
-        browser_->setOpenLinks(false);
-        connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
-            if (link.fileName() == QStringLiteral("TabulonHelp.txt")) {
-                const QString topic = link.fragment().remove(QStringLiteral("topic-"));
-                displayTopic(PopupTextsLocation, topic.toInt());
-            } else if (link.isRelative() || link.scheme() == QStringLiteral("qrc")) {
-                const QUrl base = browser_->source().isEmpty() ? QUrl(QStringLiteral("qrc:/help/"))
-                                                               : browser_->source();
-                browser_->setSource(base.resolved(link));
-            }
-        });
-        auto* layout = new QVBoxLayout(viewer);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(browser_);
-        viewer->resize(560, 480);
-        viewer_ = viewer;
+// An ordinary window: it is not kept above the others, so the user can put it behind whatever
+// they work in.
+QWidget* HelpViewer::makePageWindow() {
+    auto* viewer = new QWidget(nullptr, Qt::Window);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    // The page opens beside the calculator, which keeps the keyboard: a user who asked for help
+    // in the middle of typing a line goes on typing it.
+    viewer->setAttribute(Qt::WA_ShowWithoutActivating);
+    viewer->setWindowTitle(QStringLiteral("Aide du Abaquin"));
+    browser_ = new QTextBrowser(viewer);
+    // The popup texts are a file of numbered topics, not a page: a link to them opens the page
+    // made from them.
+    browser_->setOpenLinks(false);
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        if (link.fileName() == QStringLiteral("TabulonHelp.txt")) {
+            const QString topic = link.fragment().remove(QStringLiteral("topic-"));
+            displayTopic(PopupTextsLocation, topic.toInt());
+        } else if (link.isRelative() || link.scheme() == QStringLiteral("qrc")) {
+            const QUrl base = browser_->source().isEmpty() ? QUrl(QStringLiteral("qrc:/help/"))
+                                                           : browser_->source();
+            browser_->setSource(base.resolved(link));
+        }
+    });
+    auto* layout = new QVBoxLayout(viewer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    viewer->resize(560, 480);
+    viewer->installEventFilter(this);
+    browser_->installEventFilter(this);
+    return viewer;
+}
+
+// The page window's frame is not known before it is first shown: it is taken to be the
+// calculator's, which the same window manager draws.
+void HelpViewer::placePageWindow() {
+    const QScreen* screen = owner_->screen();
+    if (screen == nullptr) return;
+    const QRect calculator = owner_->frameGeometry();
+    const QSize frame = calculator.size() - owner_->geometry().size();
+    const QRect place = placeBeside(screen->availableGeometry(), calculator,
+                                    viewer_->size() + frame.expandedTo(QSize(0, 0)));
+    viewer_->resize(place.size() - frame.expandedTo(QSize(0, 0)));
+    viewer_->move(place.topLeft());
+}
+
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && viewer_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) ||
+            (key->key() == Qt::Key_W && key->modifiers() == Qt::ControlModifier)) {
+            viewer_->close();
+            return true;
+        }
     }
+    return QObject::eventFilter(watched, event);
+}
+
+bool HelpViewer::displayTopic(const std::string& location, int data) {
+    if (!viewer_) viewer_ = makePageWindow();
+    // Placed each time it opens; while it is open, it stays where the user put it.
+    if (!viewer_->isVisible()) placePageWindow();
     const QString resource = resourceOf(location);
     if (location == PopupTextsLocation) {
         // The popup texts as one page, a section per topic.

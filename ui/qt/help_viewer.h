@@ -8,6 +8,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <map>
@@ -22,6 +24,13 @@ class QTextBrowser;
 class QWidget;
 
 namespace abaquin {
+
+// Where a window of `size` (its frame) goes beside `calculator` (its frame), within `room` (the
+// screen's free area): right of it, else left, below or above, the first place where it covers
+// nothing of the calculator (giving up to a third of its width or height for that), else where
+// it covers the least; always wholly within `room`, made smaller if it cannot fit. Returns the
+// frame's place.
+QRect placeBeside(const QRect& room, const QRect& calculator, QSize size);
 
 class HelpViewer : public QObject {
   public:
@@ -45,8 +54,13 @@ class HelpViewer : public QObject {
     void setContextItems(std::function<void(QMenu& menu, std::optional<int> control)> items) {
         contextItems_ = std::move(items);
     }
+  protected:
+    // Escape and Ctrl+W close the page window, wherever its focus is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QWidget* makePageWindow();
+    void placePageWindow();
     bool showPopup(QWidget* window, std::optional<int> control);
     bool showContextMenu(QWidget* window, std::optional<int> control);
     bool displayTopic(const std::string& location, int data);

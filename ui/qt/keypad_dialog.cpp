@@ -1,10 +1,15 @@
 #include "ui/qt/keypad_dialog.h"
 
+#include <QAbstractItemView>
 #include <QAbstractListModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +17,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -85,6 +91,65 @@ class SelectorItems : public QAbstractListModel {
     const std::vector<std::string>& items_;  // selectorItems' lists live as long as the program
 };
 
+// A selector's drop-down list, which opens at the item its field shows: the program writes the
+// field without picking an item, and the list would otherwise open at its first line.
+class SelectorList : public QComboBox {
+  public:
+    SelectorList(int number, QWidget* parent) : QComboBox(parent), number_(number) {}
+
+    void showPopup() override {
+        const std::optional<std::size_t> shown = itemShown(number_, fromQt(currentText()));
+        const QModelIndex item =
+            shown ? model()->index(static_cast<int>(*shown), modelColumn()) : QModelIndex();
+        // Before the list is placed, which some styles do around its current line, and after,
+        // for the scrolling; neither picks the item.
+        if (item.isValid()) view()->setCurrentIndex(item);
+        QComboBox::showPopup();
+        if (item.isValid()) {
+            view()->setCurrentIndex(item);
+            view()->scrollTo(item, QAbstractItemView::PositionAtCenter);
+        }
+    }
+
+  private:
+    int number_;
+};
+
+// What screen readers are told of a selector: Qt names an editable list on Linux by the text it
+// shows, which says "DEG" or "kg" where the user needs to hear "Angle" or "Unité de gauche". Its
+// name is its label's, its value the text it shows, and it can be opened.
+class SelectorAccessible : public QAccessibleWidget {
+  public:
+    explicit SelectorAccessible(SelectorList* list)
+        : QAccessibleWidget(list, QAccessible::ComboBox), list_(list) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return list_->accessibleName();
+        if (kind == QAccessible::Value) return list_->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << showMenuAction();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == showMenuAction()) {
+            list_->showPopup();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+  private:
+    SelectorList* list_;
+};
+
+QAccessibleInterface* selectorAccessible(const QString&, QObject* object) {
+    auto* list = dynamic_cast<SelectorList*>(object);
+    return list != nullptr ? new SelectorAccessible(list) : nullptr;
+}
+
 // Runs a task once, just after the window's first frame: what that frame does not show is made
 // then, so the window appears sooner. The frame reaches the screen when the paint that draws it
 // is over, so the task waits for a zero timer after the first paint event.
@@ -132,11 +197,29 @@ constexpr BitmapRow BitmapRows[] = {
     {ConvertRightToLeftKey, "CONV2D", "CONV2U", "CONV2X"},
 };
 
-// Where a control sits, in pixels. A list's height in the table includes its dropped-down part;
-// closed, it is one line high, which the controls laid out under it leave room for.
+// Where a control sits in dialog units, closed: a list's height in the table includes its
+// dropped-down part, and closed it is one line high, which the controls laid out under it leave
+// room for.
+QRect closedPlaceOf(const Control& row) {
+    return QRect(row.x, row.y, row.width,
+                 row.kind == ControlKind::List ? ClosedListHeight : row.height);
+}
+
+// Where a control sits, in pixels. A list whose right end runs under the next control of its row
+// ends where that control begins: the decimals list would otherwise hide its arrow under the
+// angle list. Nothing else moves.
 QRect placeOf(const Control& row, const DialogUnits& units) {
-    const int height = row.kind == ControlKind::List ? ClosedListHeight : row.height;
-    return units.toPixels(row.x, row.y, row.width, height);
+    const QRect closed = closedPlaceOf(row);
+    QRect place = units.toPixels(closed.x(), closed.y(), closed.width(), closed.height());
+    if (row.kind != ControlKind::List) return place;
+    for (const Control& other : controls()) {
+        const QRect beside = closedPlaceOf(other);
+        if (&other != &row && !other.hidden && beside.left() > closed.left() &&
+            beside.intersects(closed)) {
+            place.setRight(std::min(place.right(), units.toPixelsX(beside.left()) - 1));
+        }
+    }
+    return place;
 }
 
 bool isReturn(const QKeyEvent* key) {
@@ -154,6 +237,8 @@ CKeypadDlg::CKeypadDlg() : QDialog(nullptr), model_(*this), state_(model_) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFont(dialogFont());
+    // Qt keeps one list of such factories for the program and adds each only once.
+    QAccessible::installFactory(selectorAccessible);
     const DialogUnits units(font());
     setFixedSize(units.toPixelsX(172), units.toPixelsY(188));
     useListStyle();
@@ -224,6 +309,10 @@ void CKeypadDlg::createControls(const DialogUnits& units) {
             widget->setFocusPolicy(Qt::ClickFocus);
         }
         if (row.hidden) widget->hide();
+        widget->setAccessibleName(toQt(row.name));
+        if (row.kind == ControlKind::Button || row.kind == ControlKind::BitmapButton) {
+            widget->setToolTip(toQt(row.name));
+        }
     }
 }
 
@@ -253,7 +342,7 @@ QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units)
             return edit;
         }
         case ControlKind::List: {
-            auto* list = new QComboBox(this);
+            auto* list = new SelectorList(number, this);
             // Placed, then given its items, then made editable: an editable list not yet placed
             // sizes itself to its longest item, measuring every one, and making the field
             // builds the drop-down view, which then takes the items once rather than twice.
@@ -297,10 +386,14 @@ QWidget* CKeypadDlg::createControl(const Control& row, const DialogUnits& units)
 }
 
 // The window's own menu, standing in for the system menu that the window manager keeps to
-// itself: the frame's usual commands, then the two items the calculator adds. It opens from the
-// small button in the corner of the window, and from the keyboard with F10 or Alt+Space.
+// itself: saving the record, the frame's usual commands, then the two items the calculator adds.
+// It opens from the small button in the corner of the window, and from the keyboard with F10;
+// Alt+Space too where the window manager lets it through, which common desktops do not.
 void CKeypadDlg::createWindowMenu(const DialogUnits& units) {
     windowMenu_ = new QMenu(this);
+    windowMenu_->addAction(QStringLiteral("Enregistrer la bande…"), this,
+                           [this] { chooseRecordFile(); });
+    windowMenu_->addSeparator();
     windowMenu_->addAction(QStringLiteral("Réduire"), this, [this] { showMinimized(); });
     windowMenu_->addAction(QStringLiteral("Fermer\tAlt+F4"), this, [this] { close(); });
     const std::string& about = message(MessageId::AboutMenuItem);
@@ -317,10 +410,44 @@ void CKeypadDlg::createWindowMenu(const DialogUnits& units) {
     menuButton_->setIcon(pictureIcon(QStringLiteral("abaquin-16")));
     menuButton_->setAutoRaise(true);
     menuButton_->setFocusPolicy(Qt::NoFocus);
+    menuButton_->setAccessibleName(QStringLiteral("Menu de la fenêtre"));
     menuButton_->setToolTip(QStringLiteral("Menu de la fenêtre (F10)"));
     connect(menuButton_, &QToolButton::clicked, this, [this] {
         windowMenu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
     });
+}
+
+// The file dialog does not block: the window goes on drawing, and the record is written when the
+// user has picked a file, if ever.
+void CKeypadDlg::chooseRecordFile() {
+    auto* dialog = new QFileDialog(this, QStringLiteral("Enregistrer la bande"),
+                                   QDir::home().filePath(QStringLiteral("bande.txt")),
+                                   QStringLiteral("Texte (*.txt);;Tous les fichiers (*)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        QString error;
+        if (saveRecord(path, &error)) return;
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("Abaquin"),
+            QStringLiteral("La bande n'a pas pu être enregistrée dans %1 : %2").arg(path, error),
+            QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+    dialog->open();
+}
+
+bool CKeypadDlg::saveRecord(const QString& path, QString* error) const {
+    QString shown = multiLineToQt(expressionField_->text());
+    if (!shown.isEmpty() && !shown.endsWith(QLatin1Char('\n'))) shown += QLatin1Char('\n');
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(shown.toUtf8()) >= 0 && file.commit()) {
+        return true;
+    }
+    if (error != nullptr) *error = file.errorString();
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -64,6 +64,10 @@ class CKeypadDlg : public QDialog, public ModelView {
     void copy();
     void copyFrom(QWidget* field);
     void copyResultWithoutSeparators();
+    // Writes the whole record, as the expression field shows it, into the file at `path` as
+    // UTF-8 text; the file is replaced only once it is written in full. False, with the reason
+    // in `error`, when it cannot be written.
+    bool saveRecord(const QString& path, QString* error = nullptr) const;
 
     // ModelView: the expression field, through ExpressionEdit's rewrite of what changed.
     void showRecord(const std::string& text, std::size_t unchangedPrefix) override;
@@ -96,6 +100,7 @@ class CKeypadDlg : public QDialog, public ModelView {
     // A keystroke on a control that takes no typing, which the model may send elsewhere; true
     // when it has been taken.
     bool routeKeystroke(const QKeyEvent& key);
+    void chooseRecordFile();
 
     std::map<int, QWidget*> controls_;
     std::unordered_map<const QWidget*, int> numbers_;
