@@ -96,7 +96,8 @@ Completions completionsFor(std::string_view before, std::string_view word) {
         }
         const Arguments arguments = argumentsOf(words.front(), words.size());
         for (const std::string& candidate : arguments.words) {
-            if (startsWith(candidate, word, arguments.anyCase)) completions.words.push_back(candidate);
+            if (startsWith(candidate, word, arguments.anyCase))
+                completions.words.push_back(candidate);
         }
         return completions;
     }

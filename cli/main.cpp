@@ -40,7 +40,7 @@ constexpr std::string_view Usage =
 
 // The options that make a setting, with the terminal command each one stands for.
 constexpr std::pair<std::string_view, std::string_view> SettingOptions[] = {
-    {"--mode", ":mode"}, {"--base", ":base"}, {"--dec", ":dec"},
+    {"--mode", ":mode"},   {"--base", ":base"}, {"--dec", ":dec"},
     {"--angle", ":angle"}, {"--rate", ":rate"},
 };
 
@@ -103,8 +103,8 @@ int runCommandLine(int argc, char** argv) {
             return usageError("unknown option " + std::string(argument));
         }
         if (name.size() < argument.size()) {
-            settings.push_back({std::string(option->second),
-                                std::string(argument.substr(name.size() + 1))});
+            settings.push_back(
+                {std::string(option->second), std::string(argument.substr(name.size() + 1))});
         } else if (at + 1 < argc) {
             settings.push_back({std::string(option->second), argv[++at]});
         } else {
@@ -115,7 +115,8 @@ int runCommandLine(int argc, char** argv) {
         return usageError("no expression to calculate");
     }
     if (line[line.find_first_not_of(" \t")] == ':') {
-        return usageError("the : commands belong to the terminal calculator; the settings are options");
+        return usageError(
+            "the : commands belong to the terminal calculator; the settings are options");
     }
     return runOneShot(settings, line, stdout, stderr);
 }

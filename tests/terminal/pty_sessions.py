@@ -13,6 +13,9 @@ import signal
 import sys
 
 UP = "\x1b[A"
+LEFT = "\x1b[D"
+HOME = "\x1b[H"
+END = "\x1b[F"
 TAB = "\t"
 ENTER = "\r"
 CTRL_R = "\x12"
@@ -84,6 +87,13 @@ def history_recall(screen):
     screen.wait_for("= 14.00", 2)
 
 
+def editing_keys(screen):
+    """Home, End and the arrows move in the line, and typing inserts where the caret stands."""
+    screen.type("2+3" + HOME + "1" + END + "0" + LEFT + LEFT + LEFT + "0" + ENTER)
+    # 12+30 with a 0 typed before the +: 120+30.
+    screen.wait_for("= 150.00")
+
+
 def history_search(screen):
     """Ctrl+R finds an earlier line by a piece of it."""
     screen.type("7x6" + ENTER)
@@ -114,7 +124,7 @@ def completes_units(screen):
     screen.wait_for("[Conversion-> 2.00 kg = 10,000.00 ct]")
 
 
-SESSIONS = [history_recall, history_search, completes_commands_and_modes,
+SESSIONS = [history_recall, editing_keys, history_search, completes_commands_and_modes,
             completes_function_names, completes_units]
 
 
