@@ -25,7 +25,8 @@ char* copyOf(std::string_view text) {
 
 // The library's word breaks follow the line: a command's words hold '/' and '.' (ø1/16).
 char* chooseWordBreaks() {
-    const std::string_view breaks = wordBreaks(std::string_view(rl_line_buffer, rl_point));
+    const std::string_view breaks =
+        wordBreaks(std::string_view(rl_line_buffer, static_cast<std::size_t>(rl_point)));
     rl_basic_word_break_characters = breaks.data();
     // libedit only reads the text it is handed back.
     return const_cast<char*>(breaks.data());
