@@ -16,6 +16,8 @@ APT_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-
                 xvfb xdotool x11-apps x11-utils python3 openbox
 # The benchmarks: Google Benchmark, and Xlib for the start-up probe that watches the window appear.
 APT_PACKAGES += libbenchmark-dev libx11-dev
+# The terminal calculator's line editing.
+APT_PACKAGES += libedit-dev pkg-config
 
 .PHONY: all setup build build-asan build-fuzz fuzz fuzz-smoke run test bench format format-check clean
 

@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/function_names.h"
 #include "core/codepage.h"
 #include "core/engine_state.h"
 #include "numbers/formatting.h"
+#include "numbers/operators.h"
 #include "ui/controls.h"
+#include "ui/event_table.h"
 #include "ui/script/headless_calculator.h"
 
 namespace abaquin {
@@ -100,8 +103,60 @@ struct Fields {
     std::string status;
 };
 
+// The key that enters `code`, which every operator row has on the keypad.
+int keyOf(char code) {
+    for (const EventRow& row : eventTable()) {
+        const Control* control = findControl(row.control);
+        if (row.kind == EventKind::Click && row.key == code && control != nullptr &&
+            control->kind == ControlKind::Button) {
+            return row.control;
+        }
+    }
+    return NoControlNumber;
+}
+
+// `items` after `lead`, joined into lines of at most `width` characters for the help.
+void appendWrapped(std::vector<std::string>& lines, std::string_view lead,
+                   const std::vector<std::string>& items, std::size_t width) {
+    std::string line(lead);
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        const std::string item = items[at] + (at + 1 < items.size() ? "," : ".");
+        if (screenWidth(line) + 1 + screenWidth(item) > width) {
+            lines.push_back(line);
+            line = " ";
+        }
+        line += " " + item;
+    }
+    lines.push_back(line);
+}
+
+// The function names beside their codes, read off the names' table and the operator rows.
+std::vector<std::string> nameHelp() {
+    std::vector<std::string> everyMode;
+    std::vector<std::string> scienceOnly;
+    for (const FunctionName& function : functionNames()) {
+        const std::string entry =
+            std::string(function.name) + " " + cp1252ToUtf8(std::string(1, function.code));
+        (lookupOperator(function.code).function() ? scienceOnly : everyMode).push_back(entry);
+    }
+    std::string constants;
+    for (const FunctionName& constant : constantNames())
+        constants += (constants.empty() ? "" : " ou ") + std::string(constant.name);
+    std::vector<std::string> lines = {
+        "  Les fonctions s'écrivent aussi par leur nom, l'argument entre parenthèses :",
+        "  sqrt(9) est tapé (9)V et sin(sqrt(2)+1) est tapé ((2)V+1)s."};
+    appendWrapped(lines, "  Noms :", everyMode, 86);
+    appendWrapped(lines, "  En mode SCIENCE aussi :", scienceOnly, 86);
+    appendWrapped(lines, "  La constante ¶ s'écrit aussi", {constants}, 86);
+    return lines;
+}
+
+}  // namespace
+
 class Terminal;
 using CommandAction = void (Terminal::*)(std::string_view argument);
+
+namespace {
 
 struct Command {
     std::string_view name;
@@ -110,6 +165,8 @@ struct Command {
     CommandAction action;
 };
 
+}  // namespace
+
 class Terminal {
   public:
     Terminal(std::FILE* output, TerminalOptions options) : output_(output), options_(options) {}
@@ -117,6 +174,8 @@ class Terminal {
     // Handles one line; false once the user asked to leave.
     bool handle(std::string_view line);
     void greet();
+    void refuseLongLine();
+    const LineOutcome& outcome() const { return outcome_; }
 
     void selectMode(std::string_view argument);
     void selectBase(std::string_view argument);
@@ -140,6 +199,7 @@ class Terminal {
   private:
     HeadlessWindow& window() { return calculator_.window(); }
     Fields fields();
+    bool science() const { return calculator_.state().mode == Mode::Science; }
     void calculate(std::string_view line);
     void runCommand(std::string_view line);
     void pressKey(int control);
@@ -148,6 +208,10 @@ class Terminal {
     void chooseUnit(int list, const std::string& unit);
     void check(const EventError& error);
     void print(std::string_view utf8);
+    // Prints why something the user asked for cannot be done.
+    void refuse(std::string_view utf8);
+    void complainOfStatus();
+    void flush();
     void printField(std::string_view prefix, const std::string& text, std::string_view suffix);
     void printChanges(const Fields& before, bool withMemory);
     void ringIfBeeped();
@@ -157,7 +221,10 @@ class Terminal {
     HeadlessCalculator calculator_;
     int beeps_ = 0;  // beeps of the line being handled
     bool quitting_ = false;
+    LineOutcome outcome_;  // of the line being handled
 };
+
+namespace {
 
 // The commands in the order the help lists them.
 constexpr Command Commands[] = {
@@ -192,12 +259,18 @@ constexpr std::string_view HelpIntro[] = {
     "  W racine cubique, I inverse, @ carré, T taxe (+%T), p Pmt, a Ann, i Inv, d div,",
     "  ¶ pi. En mode SCIENCE aussi : c cos, s sin, t tan, à acs, â asn, ä atn, l ln,",
     "  L log, X exp, e exposant, § la constante e.",
+};
+
+constexpr std::string_view HelpOutro[] = {
     "Après chaque ligne : la dernière ligne de l'expression, « = » et le résultat, puis",
     "[la ligne d'état]. Les commandes commencent par ':' :",
 };
 
+}  // namespace
+
 bool Terminal::handle(std::string_view line) {
     beeps_ = 0;
+    outcome_ = LineOutcome{};
     // Lines written on Windows end with a carriage return too.
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view content = trim(line);
@@ -206,29 +279,50 @@ bool Terminal::handle(std::string_view line) {
         // it pass, as a shell does.
         return true;
     }
-    // Garbage (bytes that are no UTF-8, control characters) is refused whole, before a command
-    // could echo it back in a message; tabs separate a command's words.
-    std::string checked(content);
-    std::replace(checked.begin(), checked.end(), '\t', ' ');
-    if (const Converted converted = toWindowText(checked); !converted.refusal.empty()) {
-        print(converted.refusal);
-        std::fflush(output_);
-        return true;
+    std::string text(content);
+    if (content.front() != ':') {
+        // Names become the calculator's own form first, so that a calculation with π is not
+        // refused for a character the window cannot type.
+        Translation translation = translateNames(content, science());
+        if (!translation.refusal.empty()) {
+            refuse(translation.refusal);
+        } else if (translation.scienceOnlyCode != 0) {
+            pressKey(keyOf(translation.scienceOnlyCode));
+        }
+        text = std::move(translation.text);
     }
-    if (content.front() == ':') {
-        runCommand(content);
-    } else {
-        calculate(content);
+    if (!text.empty()) {
+        // Garbage (bytes that are no UTF-8, control characters) is refused whole, before a
+        // command could echo it back in a message; tabs separate a command's words.
+        std::string checked(text);
+        std::replace(checked.begin(), checked.end(), '\t', ' ');
+        if (const Converted converted = toWindowText(checked); !converted.refusal.empty()) {
+            refuse(converted.refusal);
+        } else if (text.front() == ':') {
+            runCommand(text);
+        } else {
+            calculate(text);
+        }
     }
+    if (beeps_ > 0) outcome_.failed = true;
+    if (outcome_.failed && outcome_.complaints.empty()) complainOfStatus();
+    outcome_.result = cp1252ToUtf8(window().field(ResultField).text);
     ringIfBeeped();
-    std::fflush(output_);
+    flush();
     return !quitting_;
 }
 
 void Terminal::greet() {
     print("LE ABAQUIN, calculatrice en mode terminal. Tapez :help pour l'aide, :quit pour sortir.");
     printField("[", window().field(StatusLine).text, "]");
-    std::fflush(output_);
+    flush();
+}
+
+void Terminal::refuseLongLine() {
+    outcome_ = LineOutcome{};
+    refuse("Ligne trop longue : plus de " + integerText(static_cast<long long>(LongestLine)) +
+           " octets. Elle est ignorée.");
+    flush();
 }
 
 Fields Terminal::fields() {
@@ -247,7 +341,7 @@ Fields Terminal::fields() {
 void Terminal::calculate(std::string_view line) {
     Converted converted = toWindowText(line);
     if (!converted.refusal.empty()) {
-        print(converted.refusal);
+        refuse(converted.refusal);
         return;
     }
     std::string& typed = converted.bytes;
@@ -266,14 +360,18 @@ void Terminal::calculate(std::string_view line) {
     }
     // A typed '=' has evaluated the line already; Enter would evaluate an empty line after it.
     if (typed.back() != '=') check(window().pressKey(Key::Enter));
-    beeps_ += calculator_.takeBeeps();
+    const int evaluationBeeps = calculator_.takeBeeps();
+    beeps_ += evaluationBeeps;
 
-    for (const std::string& refusal : refusals)
+    for (const std::string& refusal : refusals) {
         printField("[", refusal, "]");
+        outcome_.complaints.push_back(cp1252ToUtf8(refusal));
+    }
     const Fields now = fields();
     printField("  ", now.expression, "");
     printField("= ", now.result, "");
     printField("[", now.status, "]");
+    if (evaluationBeeps > 0) complainOfStatus();
 }
 
 void Terminal::runCommand(std::string_view line) {
@@ -285,14 +383,14 @@ void Terminal::runCommand(std::string_view line) {
     for (const Command& command : Commands) {
         if (upperAscii(command.name) != name) continue;
         if (command.syntax.empty() != argument.empty()) {
-            print("Syntaxe : " + std::string(command.name) +
-                  (command.syntax.empty() ? "" : " " + std::string(command.syntax)));
+            refuse("Syntaxe : " + std::string(command.name) +
+                   (command.syntax.empty() ? "" : " " + std::string(command.syntax)));
             return;
         }
         (this->*command.action)(argument);
         return;
     }
-    print("Commande inconnue : " + std::string(line) + ". Tapez :help pour la liste.");
+    refuse("Commande inconnue : " + std::string(line) + ". Tapez :help pour la liste.");
 }
 
 void Terminal::selectMode(std::string_view argument) {
@@ -322,7 +420,7 @@ void Terminal::selectAngle(std::string_view argument) {
 void Terminal::pickItem(int selector, const std::optional<std::string>& item,
                         const std::string& unknown) {
     if (!item) {
-        print(unknown);
+        refuse(unknown);
         return;
     }
     const Fields before = fields();
@@ -342,7 +440,7 @@ void Terminal::pickOrType(int selector, std::string_view argument, char closing)
         check(window().select(selector, *item));
     } else {
         Converted typed = toWindowText(argument);
-        if (!typed.refusal.empty()) return print(typed.refusal);
+        if (!typed.refusal.empty()) return refuse(typed.refusal);
         if (closing != 0 && typed.bytes.back() != closing) typed.bytes += closing;
         typeInto(selector, typed.bytes);
     }
@@ -352,7 +450,7 @@ void Terminal::pickOrType(int selector, std::string_view argument, char closing)
 void Terminal::convert(std::string_view argument) {
     const auto blank = argument.find_first_of(" \t");
     if (blank == std::string_view::npos) {
-        print("Syntaxe : :conv DE VERS (par exemple :conv kg lb)");
+        refuse("Syntaxe : :conv DE VERS (par exemple :conv kg lb)");
         return;
     }
     const std::string_view from = argument.substr(0, blank);
@@ -360,8 +458,8 @@ void Terminal::convert(std::string_view argument) {
     const auto source = findItem(LeftUnitList, from, false);
     const auto target = findItem(RightUnitList, to, false);
     if (!source || !target || to.find_first_of(" \t") != std::string_view::npos) {
-        print("Unité inconnue : " + std::string(source ? to : from) +
-              ". Les unités sont celles des listes de conversion (kg, lb, m, km, C°, F°...).");
+        refuse("Unité inconnue : " + std::string(source ? to : from) +
+               ". Les unités sont celles des listes de conversion (kg, lb, m, km, C°, F°...).");
         return;
     }
     const Fields before = fields();
@@ -377,8 +475,10 @@ void Terminal::chooseUnit(int list, const std::string& unit) {
     check(window().focus(list));
     const std::string shown = window().field(StatusLine).text;
     check(window().select(list, unit));
-    if (window().field(StatusLine).text != shown)
+    if (window().field(StatusLine).text != shown) {
         printField("[", window().field(StatusLine).text, "]");
+        complainOfStatus();
+    }
 }
 
 void Terminal::showMemory(std::string_view) {
@@ -387,6 +487,10 @@ void Terminal::showMemory(std::string_view) {
 
 void Terminal::help(std::string_view) {
     for (const std::string_view line : HelpIntro)
+        print(line);
+    for (const std::string& line : nameHelp())
+        print(line);
+    for (const std::string_view line : HelpOutro)
         print(line);
     std::size_t width = 0;
     for (const Command& command : Commands)
@@ -439,8 +543,27 @@ void Terminal::check(const EventError& error) {
 }
 
 void Terminal::print(std::string_view utf8) {
+    if (output_ == nullptr) return;
     std::fwrite(utf8.data(), 1, utf8.size(), output_);
     std::fputc('\n', output_);
+}
+
+void Terminal::refuse(std::string_view utf8) {
+    print(utf8);
+    outcome_.failed = true;
+    outcome_.complaints.emplace_back(utf8);
+}
+
+// The status line tells what went wrong, once.
+void Terminal::complainOfStatus() {
+    outcome_.failed = true;
+    const std::string status = cp1252ToUtf8(window().field(StatusLine).text);
+    if (outcome_.complaints.empty() || outcome_.complaints.back() != status)
+        outcome_.complaints.push_back(status);
+}
+
+void Terminal::flush() {
+    if (output_ != nullptr) std::fflush(output_);
 }
 
 void Terminal::printField(std::string_view prefix, const std::string& text,
@@ -449,23 +572,22 @@ void Terminal::printField(std::string_view prefix, const std::string& text,
 }
 
 void Terminal::printChanges(const Fields& before, bool withMemory) {
-    beeps_ += calculator_.takeBeeps();
+    const int beeps = calculator_.takeBeeps();
+    beeps_ += beeps;
     const Fields now = fields();
     if (now.expression != before.expression) printField("  ", now.expression, "");
     if (now.result != before.result) printField("= ", now.result, "");
     if (withMemory || now.memory != before.memory) printField("M = ", now.memory, "");
     printField("[", now.status, "]");
+    if (beeps > 0) complainOfStatus();
 }
 
 void Terminal::ringIfBeeped() {
     // The beep reaches a person only on a real terminal; piped output stays plain text.
-    if (beeps_ > 0 && options_.bell) std::fputc('\a', output_);
+    if (beeps_ > 0 && options_.bell && output_ != nullptr) std::fputc('\a', output_);
 }
 
-// The longest line the terminal takes, in bytes: a terminal's own line editing stops at 4095
-// characters, and each character typed into the window costs a look at the whole line, so a
-// line piped in much longer would take long to type.
-constexpr std::size_t LongestLine = 4096;
+namespace {
 
 enum class LineRead { Line, TooLong, End };
 
@@ -503,11 +625,7 @@ int runTerminal(std::istream& input, std::FILE* output, TerminalOptions options)
         const LineRead read = readLine(input, line);
         if (read == LineRead::End) break;
         if (read == LineRead::TooLong) {
-            const std::string message = "Ligne trop longue : plus de " +
-                                        integerText(static_cast<long long>(LongestLine)) +
-                                        " octets. Elle est ignorée.\n";
-            std::fwrite(message.data(), 1, message.size(), output);
-            std::fflush(output);
+            terminal.refuseLongLine();
             continue;
         }
         if (!terminal.handle(line)) return 0;
@@ -520,6 +638,34 @@ int runTerminal(std::istream& input, std::FILE* output, TerminalOptions options)
         return 1;
     }
     return 0;
+}
+
+TerminalSession::TerminalSession(std::FILE* output, TerminalOptions options)
+    : terminal_(std::make_unique<Terminal>(output, options)) {}
+
+TerminalSession::~TerminalSession() = default;
+
+void TerminalSession::greet() {
+    terminal_->greet();
+}
+
+bool TerminalSession::handle(std::string_view line) {
+    return terminal_->handle(line);
+}
+
+void TerminalSession::refuseLongLine() {
+    terminal_->refuseLongLine();
+}
+
+const LineOutcome& TerminalSession::outcome() const {
+    return terminal_->outcome();
+}
+
+std::vector<std::string_view> commandNames() {
+    std::vector<std::string_view> names;
+    for (const Command& command : Commands)
+        names.push_back(command.name);
+    return names;
 }
 
 }  // namespace abaquin

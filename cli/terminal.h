@@ -1,8 +1,9 @@
 // The terminal calculator: `abaquin-cli` without arguments. Each line the user types is typed
 // into the expression field and evaluated with Enter, as in keyboard mode on the window; a line
 // starting with ':' is a command that reaches the rest of the window (mode, base, decimals,
-// angle, rate, memory, editing keys, conversion). Everything goes through the headless window's
-// events, so the terminal shows exactly what the window would.
+// angle, rate, memory, editing keys, conversion). Names of functions (`sqrt(9)`) are turned into
+// the calculator's own form (`(9)V`) first (cli/function_names.h). Everything goes through the
+// headless window's events, so the terminal shows exactly what the window would.
 //
 // After a calculation it prints, in UTF-8:
 //
@@ -15,8 +16,13 @@
 // (the memory always for the memory commands), then the status line in brackets.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace abaquin {
 
@@ -26,7 +32,46 @@ struct TerminalOptions {
     bool bell = false;  // sound a beep as the BEL character: standard output is a terminal
 };
 
+// The longest line the terminal takes, in bytes: a terminal's own line editing stops at 4095
+// characters, and each character typed into the window costs a look at the whole line, so a
+// line piped in much longer would take long to type.
+inline constexpr std::size_t LongestLine = 4096;
+
+// What the last line handled came to.
+struct LineOutcome {
+    // Something was refused (a character, a name, a command), or the calculator reported an
+    // error or a notice: anything that beeps, and the terminal's own refusals.
+    bool failed = false;
+    std::vector<std::string> complaints;  // UTF-8: the messages that said why, in order
+    std::string result;                   // UTF-8: the result field afterwards
+};
+
+class Terminal;
+
+// One calculator on the terminal, line after line.
+class TerminalSession {
+  public:
+    // `output` may be null: the session then prints nothing and only keeps the outcomes.
+    TerminalSession(std::FILE* output, TerminalOptions options);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    void greet();
+    // Handles one line, without its line feed; false once the user asked to leave.
+    bool handle(std::string_view line);
+    // Says that a line longer than LongestLine was skipped.
+    void refuseLongLine();
+    const LineOutcome& outcome() const;
+
+  private:
+    std::unique_ptr<Terminal> terminal_;
+};
+
 // Reads lines from `input` until ":quit" or the end of the input; returns the exit status.
 int runTerminal(std::istream& input, std::FILE* output, TerminalOptions options);
+
+// The commands' names (":mode", ":conv"...), in the order the help lists them.
+std::vector<std::string_view> commandNames();
 
 }  // namespace abaquin

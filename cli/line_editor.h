@@ -1,0 +1,12 @@
+// The terminal calculator with line editing, for a person at a terminal: the arrows, Home and
+// End, Ctrl+R to search the lines typed before, and Tab to complete (cli/completion.h). The
+// history is of this run only and is never written anywhere.
+#pragma once
+
+namespace abaquin {
+
+// Runs the terminal calculator on standard input and output, which must both be terminals;
+// returns the exit status.
+int runLineEditor();
+
+}  // namespace abaquin

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""The one-shot form, `abaquin-cli EXPRESSION...`, as a shell script uses it: what it prints on
+standard output and standard error, and its exit status.
+
+Usage: one_shot.py ABAQUIN_CLI VERSION. Runs every case and lists the ones that fail.
+"""
+import subprocess
+import sys
+
+# name, arguments, standard output, a piece of standard error ("" when it must stay empty),
+# exit status
+CASES = [
+    ("a calculation, with precedence", ["2+3x4"], "14.00\n", "", 0),
+    ("the words joined by blanks", ["2", "+", "3", "x", "4"], "14.00\n", "", 0),
+    ("decimals by option", ["--dec", "4", "sqrt(2)"], "1.4142\n", "", 0),
+    ("an option written with =", ["--dec=0", "7/2"], "4\n", "", 0),
+    ("a base by option: the result as the field shows it", ["--base", "16", "FF+1"],
+     " 100\n", "", 0),
+    # SCIENCE writes twelve significant digits in the result field, keeping the point of an
+    # integer; in radians atan(1) is pi/4.
+    ("the mode by option", ["--mode", "science", "inv(8)"], "0.125\n", "", 0),
+    ("the angle unit by option", ["--mode", "SCIENCE", "--angle", "RAD", "atan(1)"],
+     "0.785398163397\n", "", 0),
+    ("the tax rate by option", ["--mode", "finance", "--rate", "10", "100T"], "110.00\n", "", 0),
+    ("the sexagesimal mode", ["--mode", "sexa", "1h30m+45s"], " 1h/° 30mn 45s\n", "", 0),
+    ("-- before an expression", ["--", "1+1"], "2.00\n", "", 0),
+    ("an error: the status line on standard error", ["1/0"], "",
+     "La division par zéro n'est pas possible!", 1),
+    ("a character refused", ["2+3y"], "", "'y': Caractère invalide.", 1),
+    ("an unknown name", ["foo(3)"], "", "Nom inconnu : foo.", 1),
+    ("a scientific function outside SCIENCE: its key's message", ["sin(30)"], "",
+     "s = sin{ }: opérateur  valide qu'en mode SCIENCE.", 1),
+    ("a setting the calculator refuses", ["--dec", "12", "1"], "",
+     "'12': nombre de décimales invalide.", 2),
+    ("an unknown mode", ["--mode", "xyz", "1"], "", "Mode inconnu : xyz.", 2),
+    ("an unknown option", ["--decimals", "2", "1"], "", "unknown option --decimals", 2),
+    ("an option without its value", ["1", "--dec"], "", "--dec needs a value", 2),
+    ("no expression", ["--dec", "2"], "", "no expression", 2),
+    ("a command instead of a calculation", [":mem"], "", "the : commands", 2),
+    ("--help", ["--help"], None, "", 0),
+]
+
+# The names of the functions: each line, in a mode that takes it, with the result the calculator
+# gives its translation. NORMAL shows two decimals; SCIENCE shows significant digits and keeps
+# the point of an integer.
+NAMES = [
+    ("NORMAL", "sqrt(9)", "3.00"),
+    ("NORMAL", "cbrt(27)", "3.00"),
+    ("NORMAL", "inv(4)", "0.25"),
+    ("NORMAL", "sq(3)", "9.00"),
+    ("NORMAL", "sqrt(sq(3)+sq(4))", "5.00"),
+    ("NORMAL", "pi", "3.14"),
+    ("NORMAL", "π/pi", "1.00"),
+    ("SCIENCE", "sin(0)", "0."),
+    ("SCIENCE", "cos(0)", "1."),
+    ("SCIENCE", "tan(0)", "0."),
+    ("SCIENCE", "asin(0)", "0."),
+    # The degree's factor is 0.01745329, not pi/180: acos(0) is 90.0000129943923 degrees.
+    ("SCIENCE", "acos(0)", "90.0000129944"),
+    ("SCIENCE", "atan(0)", "0."),
+    ("SCIENCE", "ln(1)", "0."),
+    ("SCIENCE", "log(1000)", "3."),
+    ("SCIENCE", "exp(0)", "1."),
+    ("SCIENCE", "2xsqrt(cos(0)+3)", "4."),
+    ("SCIENCE", "sqrt(sin(0)+sq(3))", "3."),
+]
+
+
+def run(program, arguments):
+    return subprocess.run([program, *arguments], capture_output=True, text=True, timeout=60,
+                          encoding="utf-8")
+
+
+def main():
+    program, version = sys.argv[1], sys.argv[2]
+    cases = list(CASES)
+    cases.append(("--version", ["--version"], f"abaquin-cli (Abaquin {version})\n", "", 0))
+    for mode, line, result in NAMES:
+        cases.append((f"the name line {line}", ["--mode", mode, line], result + "\n", "", 0))
+    failures = []
+    for name, arguments, output, error, status in cases:
+        done = run(program, arguments)
+        problems = []
+        if done.returncode != status:
+            problems.append(f"status {done.returncode}, not {status}")
+        if output is not None and done.stdout != output:
+            problems.append(f"printed {done.stdout!r}, not {output!r}")
+        if output is None and not done.stdout.startswith("usage: abaquin-cli"):
+            problems.append(f"printed {done.stdout!r} instead of the usage")
+        if error == "" and done.stderr != "":
+            problems.append(f"wrote {done.stderr!r} to standard error")
+        if error != "" and error not in done.stderr:
+            problems.append(f"wrote {done.stderr!r} to standard error, without {error!r}")
+        if problems:
+            failures.append(f"{name} ({' '.join(arguments)}): " + "; ".join(problems))
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"{len(cases) - len(failures)} of {len(cases)} cases pass")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
