@@ -15,8 +15,9 @@ APT_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-
                 xvfb xdotool x11-apps x11-utils python3
 # The benchmarks: Google Benchmark, and Xlib for the start-up probe that watches the window appear.
 APT_PACKAGES += libbenchmark-dev libx11-dev
-# The checks of the desktop entry and the AppStream metainfo.
-APT_PACKAGES += appstream desktop-file-utils
+# The checks of the desktop entry and the AppStream metainfo, and the Debian package: CPack tells
+# the programs by `file` and has dpkg-shlibdeps find the packages of the libraries they link.
+APT_PACKAGES += appstream desktop-file-utils file dpkg-dev
 
 .PHONY: all setup build build-asan build-fuzz fuzz fuzz-smoke run test bench package format \
         format-check clean
