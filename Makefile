@@ -18,16 +18,23 @@ APT_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-
 APT_PACKAGES += libbenchmark-dev libx11-dev
 # The terminal calculator's line editing.
 APT_PACKAGES += libedit-dev pkg-config
+# The checks of the desktop entry and the AppStream metainfo, and the Debian package: CPack tells
+# the programs by `file` and has dpkg-shlibdeps find the packages of the libraries they link.
+APT_PACKAGES += appstream desktop-file-utils file dpkg-dev
 
-.PHONY: all setup build build-asan build-fuzz fuzz fuzz-smoke run test bench format format-check clean
+.PHONY: all setup build build-asan build-fuzz fuzz fuzz-smoke run test bench package format \
+        format-check clean
 
 all: build
 
 setup:
 	@sh tools/setup.sh $(APT_PACKAGES)
 
+# Warnings are errors in our own builds; a plain configure (a packager's) only shows them.
+WERROR := -DABAQUIN_WERROR=ON
+
 build: setup
-	cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The sanitizers are clang's, as the fuzzers' are; the window is left out (Qt is not built with
@@ -35,7 +42,7 @@ build: setup
 CLANG_CMAKE := CC=clang CXX=clang++ cmake -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 build-asan: setup
-	$(CLANG_CMAKE) -S . -B $(ASAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug \
+	$(CLANG_CMAKE) -S . -B $(ASAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug $(WERROR) \
 	    -DABAQUIN_SANITIZE=ON -DABAQUIN_WINDOW=OFF -DABAQUIN_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
@@ -44,12 +51,13 @@ FUZZ_TARGETS       := events numbers
 FUZZ_SECONDS       ?= 600
 FUZZ_SMOKE_SECONDS ?= 60
 FUZZ_JOBS          ?= $(JOBS)
-# A slow input is a finding too; each target also stops on a single slow event itself.
+# A hung input is a finding too (-timeout, libFuzzer's own); the events target also stops on a
+# single action whose processor time runs away.
 FUZZ_FLAGS         := -timeout=10 -max_len=4096 -print_final_stats=1
 
 build-fuzz: setup
 	$(CLANG_CMAKE) -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DABAQUIN_FUZZ=ON -DABAQUIN_WINDOW=OFF -DABAQUIN_TESTS=OFF -DABAQUIN_BENCH=OFF
+	    $(WERROR) -DABAQUIN_FUZZ=ON -DABAQUIN_WINDOW=OFF -DABAQUIN_TESTS=OFF -DABAQUIN_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) $(FUZZ_TARGETS:%=--target %_fuzzer)
 
 # `make fuzz FUZZ_SECONDS=3600`: every target for that long, on FUZZ_JOBS processes. The corpus
@@ -105,6 +113,11 @@ test: build build-asan format-check
 # slows both sides of it.
 bench: build
 	python3 bench/report.py $(BUILD_DIR)
+
+# The Debian package, $(BUILD_DIR)/abaquin_VERSION_ARCH.deb, from what `cmake --install` puts in
+# /usr; `make test` builds one in a scratch directory and checks it.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -165,6 +165,17 @@ struct Command {
     CommandAction action;
 };
 
+// A command with what it takes, as its help line and its syntax message write it. Built by
+// appending: GCC 12 at -O3 warns falsely on a literal joined to a temporary string.
+std::string usage(const Command& command) {
+    std::string text(command.name);
+    if (!command.syntax.empty()) {
+        text += ' ';
+        text += command.syntax;
+    }
+    return text;
+}
+
 }  // namespace
 
 class Terminal {
@@ -383,8 +394,8 @@ void Terminal::runCommand(std::string_view line) {
     for (const Command& command : Commands) {
         if (upperAscii(command.name) != name) continue;
         if (command.syntax.empty() != argument.empty()) {
-            refuse("Syntaxe : " + std::string(command.name) +
-                   (command.syntax.empty() ? "" : " " + std::string(command.syntax)));
+            const std::string syntax = usage(command);
+            refuse("Syntaxe : " + syntax);
             return;
         }
         (this->*command.action)(argument);
@@ -496,8 +507,8 @@ void Terminal::help(std::string_view) {
     for (const Command& command : Commands)
         width = std::max(width, screenWidth(command.name) + 1 + screenWidth(command.syntax));
     for (const Command& command : Commands) {
-        std::string line = "  " + std::string(command.name);
-        if (!command.syntax.empty()) line += " " + std::string(command.syntax);
+        std::string line = "  ";
+        line += usage(command);
         line.append(width + 4 - screenWidth(line), ' ');
         print(line + std::string(command.help));
     }

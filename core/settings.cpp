@@ -85,7 +85,9 @@ void chooseBase(EngineState& state, int base, const std::string& text) {
     }
     state.mode = Mode::Normal;
     state.decimals = 0;
-    state.decimalsText = "0";
+    // Written as a character: GCC 12 at -O3 takes the assignment of a one-letter literal for an
+    // overlapping copy.
+    state.decimalsText.assign(1, '0');
     recomputeCharacterClasses(state, Changed::Mode);
 }
 

@@ -1,6 +1,6 @@
 // libFuzzer target: the input bytes are a session of user actions on one headless calculator,
 // raised through the same event table as the real window. After every action the invariants of
-// fuzz/invariants.h must hold, and no action may take longer than SlowAction.
+// fuzz/invariants.h must hold, and no action may take more processor time than SlowAction.
 //
 // The bytes are read from the front; a byte that is missing reads as 0. While the exit question
 // is open, the next byte answers it (yes only for 0xFF, which ends the session). Otherwise one
@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,11 @@
 namespace abaquin {
 namespace {
 
-// Generous for a sanitizer build: a key that takes this long is frozen to a user.
-constexpr auto SlowAction = std::chrono::milliseconds(50);
+// Processor time of the thread, not the wall clock: other programs on a busy machine stretch the
+// wall time of an action many times over, but not the work the action itself does. The bound is
+// generous for a sanitizer build, so that only an action whose cost has run away reaches it; the
+// speed goals themselves are measured by the benchmarks.
+constexpr auto SlowAction = std::chrono::milliseconds(250);
 // Enough for long operands and deep groups; beyond it an input only costs time.
 constexpr std::size_t MostActions = 2000;
 // A typed line is evaluated in one event whose time grows with the square of the functions it
@@ -53,6 +57,12 @@ class ByteReader {
     std::size_t size_;
     std::size_t at_ = 0;
 };
+
+std::chrono::nanoseconds threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 int controlOf(std::uint8_t byte) {
     const int index = byte % 82;
@@ -155,13 +165,13 @@ class Session {
     template <typename Action>
     void perform(std::string line, Action action) {
         script_.push_back(std::move(line));
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadTime();
         action();
-        const auto took = std::chrono::steady_clock::now() - start;
+        const auto took = threadTime() - start;
         if (took > SlowAction) {
-            fail("the last action took " +
-                 integerText(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
-                 " ms");
+            const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(took);
+            fail("the last action took " + integerText(milliseconds.count()) +
+                 " ms of processor time");
         }
         const std::string faults = checkInvariants(calculator_);
         if (!faults.empty()) fail(faults);

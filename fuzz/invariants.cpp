@@ -23,7 +23,8 @@ NumberFormat formatOf(const NumberForm& form, InputState inputState = InputState
 }
 
 std::string quoted(std::string_view text) {
-    return "\"" + cp1252ToUtf8(text) + "\"";
+    const std::string utf8 = cp1252ToUtf8(text);
+    return "\"" + utf8 + "\"";
 }
 
 NumberForm currentForm(const EngineState& state) {

@@ -74,6 +74,14 @@ std::string wholeDigits(double whole) {
     return std::string(buffer, written.ptr);
 }
 
+// The word for a value that is not finite in the forms that give every value a sign column: a
+// positive one gets the blank there too.
+std::string signColumnNonFiniteText(double v) {
+    std::string text = v < 0 ? "" : " ";
+    text += nonFiniteText(v);
+    return text;
+}
+
 std::string fixedForm(double v, int decimals) {
     if (!std::isfinite(v)) return nonFiniteText(v);
     const Expansion expansion = expand(std::fabs(v));
@@ -86,7 +94,10 @@ std::string fixedForm(double v, int decimals) {
     const std::size_t integerLength = digits.size() - fractionLength;
     std::string text = v < 0 ? "-" : "";
     text += grouped(withoutLeadingZeros(digits.substr(0, integerLength)), GroupSeparator);
-    if (decimals > 0) text += std::string(DecimalPoint) + digits.substr(integerLength);
+    if (decimals > 0) {
+        text += DecimalPoint;
+        text.append(digits, integerLength);
+    }
     return text;
 }
 
@@ -146,7 +157,7 @@ std::string sixtiethsDigits(double whole) {
 std::string sexagesimalForm(double v) {
     const std::string sign = v < 0 ? "-" : " ";
     // The blank a positive value gets here goes before the word too.
-    if (!std::isfinite(v)) return (v < 0 ? "" : " ") + nonFiniteText(v);
+    if (!std::isfinite(v)) return signColumnNonFiniteText(v);
     double x = std::fabs(v);
     const double seconds = std::floor(x);
     std::string piece = sixtiethsDigits(seconds);
@@ -192,7 +203,9 @@ std::vector<std::uint32_t> limbsOf(double whole) {
 
 std::string nonFiniteText(double v) {
     if (std::isnan(v)) return std::string(UndefinedWord);
-    return v < 0 ? "-" + std::string(InfinityWord) : std::string(InfinityWord);
+    std::string text = v < 0 ? "-" : "";
+    text += InfinityWord;
+    return text;
 }
 
 std::string integerText(long long value) {
@@ -236,7 +249,7 @@ std::string formatNumber(const NumberFormat& format, double v) {
 std::string formatInBase(double v, int radix) {
     const std::string sign = v < 0 ? "-" : " ";
     // The blank a positive value gets here goes before the word too.
-    if (!std::isfinite(v)) return (v < 0 ? "" : " ") + nonFiniteText(v);
+    if (!std::isfinite(v)) return signColumnNonFiniteText(v);
     const auto divisor = static_cast<std::uint32_t>(std::clamp(radix, 2, 16));
     std::vector<std::uint32_t> limbs = limbsOf(std::trunc(std::fabs(v)));
     std::string digits;
@@ -251,7 +264,7 @@ std::string formatInBase(double v, int radix) {
         while (!limbs.empty() && limbs.back() == 0)
             limbs.pop_back();
     }
-    if (digits.empty()) digits = "0";
+    if (digits.empty()) digits += '0';
     std::reverse(digits.begin(), digits.end());
     return sign + digits;
 }

@@ -159,8 +159,11 @@ void onExpressionTyped(EngineState& state, const std::string& lastLine) {
     if (const std::size_t kept = keptFormAtEnd(lastLine)) {
         // A character Windows-1252 cannot write is several bytes here: the refusal quotes them
         // all, so that the status line shows the character itself.
-        showStatus(state, "'" + lastLine.substr(lastLine.size() - kept) + "'" +
-                              message(MessageId::InvalidCharacter));
+        std::string refusal = "'";
+        refusal.append(lastLine, lastLine.size() - kept);
+        refusal += '\'';
+        refusal += message(MessageId::InvalidCharacter);
+        showStatus(state, refusal);
         beep(state);
         return;
     }

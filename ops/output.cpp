@@ -84,24 +84,33 @@ std::optional<MessageId> errorMessage(ErrorCode code) {
 std::string refusalText(const EngineState& state, MessageId refusal, char key) {
     if (contains(HexDigits, key) && !contains(state.validDigits, key) &&
         refusal == MessageId::DigitNotInBase) {
-        return std::string(1, key) + message(refusal) + state.baseText;
+        std::string text(1, key);
+        text += message(refusal);
+        text += state.baseText;
+        return text;
     }
-    return "'" + std::string(1, key) + "'" + message(refusal);
+    std::string text = "'";
+    text += key;
+    text += '\'';
+    text += message(refusal);
+    return text;
+}
+
+// The status line of a report. Each branch returns a fresh string rather than assigning to one
+// declared empty: GCC 12 at -O3 takes the assignment for an overlapping copy and warns.
+std::string reportText(EngineState& state, MessageId refusal, char key) {
+    if (const std::optional<MessageId> error = errorMessage(state.errorCode)) {
+        return message(*error);
+    }
+    if (state.errorCode == ErrorCode::PrecisionNotice) return message(MessageId::PrecisionNotice);
+    if (state.errorCode == ErrorCode::ScienceOnly) return scienceOnlyText(state, key);
+    return refusalText(state, refusal, key);
 }
 
 }  // namespace
 
 void reportError(EngineState& state, MessageId refusal, char key) {
-    std::string status;
-    if (const std::optional<MessageId> error = errorMessage(state.errorCode)) {
-        status = message(*error);
-    } else if (state.errorCode == ErrorCode::PrecisionNotice) {
-        status = message(MessageId::PrecisionNotice);
-    } else if (state.errorCode == ErrorCode::ScienceOnly) {
-        status = scienceOnlyText(state, key);
-    } else {
-        status = refusalText(state, refusal, key);
-    }
+    const std::string status = reportText(state, refusal, key);
     // Refusals and notices report with no error pending (or a harmless one) and keep the
     // calculation; real errors abandon it.
     const bool resets = state.errorCode != ErrorCode::None &&

@@ -19,7 +19,8 @@ std::string describe(const Event& event) {
     std::string text = kinds[static_cast<int>(event.kind)];
     char digits[16];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), event.control);
-    text += " " + std::string(digits, written.ptr);
+    text += ' ';
+    text.append(digits, written.ptr);
     if (!event.text.empty()) text += " " + event.text;
     return text;
 }

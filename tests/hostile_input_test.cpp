@@ -310,17 +310,17 @@ struct LongOperandCase {
 TEST_F(WindowTest, OperandsOfThousandsOfDigitsInEveryBase) {
     const std::string typing = message(MessageId::KeyboardMode);
     const LongOperandCase cases[] = {
-        {"2^1000 in base 2", "2", "1" + std::string(1000, '0'), " 1" + std::string(1000, '0'),
-         typing},
+        {"2^1000 in base 2", "2", std::string("1").append(1000, '0'),
+         std::string(" 1").append(1000, '0'), typing},
         {"5000 ones in base 2", "2", std::string(5000, '1'), " 0", message(MessageId::Overflow)},
         {"4000 sevens in base 8", "8", std::string(4000, '7'), " 0", message(MessageId::Overflow)},
         {"3000 B in base 12", "12", std::string(3000, 'B'), " 0", message(MessageId::Overflow)},
-        {"2^1020 in base 16", "16", "1" + std::string(255, '0'), " 1" + std::string(255, '0'),
-         typing},
+        {"2^1020 in base 16", "16", std::string("1").append(255, '0'),
+         std::string(" 1").append(255, '0'), typing},
         {"3000 F in base 16", "16", std::string(3000, 'F'), " 0", message(MessageId::Overflow)},
         {"5000 nines in base 10 name an infinity", "10", std::string(5000, '9'), "infini", typing},
         {"5000 leading zeros", "10", std::string(5000, '0') + "42", "42.00", typing},
-        {"5000 decimals", "10", "0." + std::string(5000, '3'), "0.33", typing},
+        {"5000 decimals", "10", std::string("0.").append(5000, '3'), "0.33", typing},
     };
     for (const LongOperandCase& c : cases) {
         HeadlessCalculator fresh;
@@ -346,7 +346,7 @@ TEST_F(WindowTest, AHundredThousandNestedParenthesesAreEvaluated) {
     EXPECT_EQ(text(StatusLine), "'('" + message(MessageId::OpenParenthesis));
     EXPECT_TRUE(state().parenStack.empty());
 
-    pasteAndEnter("3" + std::string(Depth, ')'));
+    pasteAndEnter(std::string("3").append(Depth, ')'));
     EXPECT_EQ(text(StatusLine), message(MessageId::MissingOpenParenthesis));
     EXPECT_EQ(text(ResultField), "3.00");
 }
@@ -379,7 +379,7 @@ TEST_F(WindowTest, ALineWithTooManyFunctionsIsRefusedAndChangesNothing) {
 
 TEST_F(WindowTest, ALineWithAsManyFunctionsAsTheLimitIsEvaluated) {
     // 1.0825^1000 overflows no double.
-    pasteAndEnter("1" + std::string(MostWrappingOperators, 'T'));
+    pasteAndEnter(std::string("1").append(MostWrappingOperators, 'T'));
     EXPECT_EQ(text(StatusLine), message(MessageId::KeyboardMode));
     EXPECT_NE(text(ResultField), "0.00");
 }

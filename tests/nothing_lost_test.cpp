@@ -137,7 +137,7 @@ std::vector<FailureCase> failureCases() {
          message(MessageId::MissingOpenParenthesis)},
         {"character Windows-1252 cannot write", "FINANCE", nothing,
          [](HeadlessWindow& w) { typed(w, *utf8ToCp1252("2日")); },
-         "'" + *utf8ToCp1252("日") + "'" + message(MessageId::InvalidCharacter)},
+         std::string("'").append(*utf8ToCp1252("日")) + "'" + message(MessageId::InvalidCharacter)},
         {"line too long", "FINANCE", nothing,
          [](HeadlessWindow& w) {
              pasted(w, ExpressionField, std::string(2 << 20, '1'));

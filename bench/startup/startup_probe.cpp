@@ -54,14 +54,14 @@ bool readMs(std::string_view text, int& value) {
 std::optional<Options> readOptions(int argc, char** argv) {
     Options options;
     int at = 1;
-    for (; at < argc; ++at) {
+    while (at < argc) {
         const std::string_view word = argv[at];
         int* target = word == "--settle"    ? &options.settleMs
                       : word == "--timeout" ? &options.timeoutMs
                                             : nullptr;
         if (target == nullptr) break;
         if (at + 1 >= argc || !readMs(argv[at + 1], *target)) return std::nullopt;
-        ++at;
+        at += 2;  // the option and its value
     }
     if (at >= argc) return std::nullopt;
     options.command.assign(argv + at, argv + argc);

@@ -65,7 +65,7 @@ class CKeypadApp {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes Qt's own options, such as -platform
     QApplication::setApplicationName(QStringLiteral("Abaquin"));
-    QApplication::setDesktopFileName(QStringLiteral("abaquin"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.abaquin.Abaquin"));
     // The window sets the program's icon once its first frame is drawn.
 
     QStringList arguments = QApplication::arguments();
