@@ -54,6 +54,7 @@ class HelpViewer : public QObject {
     void setContextItems(std::function<void(QMenu& menu, std::optional<int> control)> items) {
         contextItems_ = std::move(items);
     }
+
   protected:
     // Escape and Ctrl+W close the page window, wherever its focus is.
     bool eventFilter(QObject* watched, QEvent* event) override;
