@@ -11,6 +11,7 @@ import re
 import select
 import signal
 import sys
+import time
 
 UP = "\x1b[A"
 LEFT = "\x1b[D"
@@ -20,6 +21,8 @@ TAB = "\t"
 ENTER = "\r"
 CTRL_R = "\x12"
 CTRL_D = "\x04"
+# Start of line, then erase to its end: Ctrl+D ends the input only on an empty line.
+CLEAR_LINE = "\x01\x0b"
 
 # What the screen shows: the program's output without the terminal's control sequences.
 CONTROL = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]|\x1b[()][0-9A-Za-z]|\x1b[=>78]|[\x07\x08\r]")
@@ -70,11 +73,18 @@ class Screen:
                 raise AssertionError(f"waited for the prompt; the screen shows:\n{self.text()}")
 
     def close(self):
-        self.type(CTRL_D)
+        self.type(CLEAR_LINE + CTRL_D)
         while self.read():
             pass
-        _, status = os.waitpid(self.pid, 0)
-        return os.waitstatus_to_exitcode(status)
+        # A calculator that is still waiting for a line fails the session instead of hanging it.
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid != 0:
+                return os.waitstatus_to_exitcode(status)
+            if time.monotonic() > deadline:
+                raise AssertionError(f"still running after Ctrl+D; the screen shows:\n{self.text()}")
+            time.sleep(0.05)
 
 
 def history_recall(screen):
@@ -143,6 +153,7 @@ def main():
         except AssertionError as failure:
             failures += 1
             os.kill(screen.pid, signal.SIGKILL)
+            os.waitpid(screen.pid, 0)
             print(f"FAILED: {session.__name__}: {failure}")
     return 1 if failures else 0
 
