@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <string>
 
+#include "tests/window/open_window.h"
 #include "ui/controls.h"
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/widget_script.h"
@@ -21,24 +22,8 @@
 namespace abaquin {
 namespace {
 
-class DesktopKeysTest : public testing::Test {
+class DesktopKeysTest : public OpenWindow {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(window.OnInitDialog());
-        window.show();
-        window.activateWindow();
-        QApplication::processEvents();
-    }
-
-    void TearDown() override {
-        QApplication::processEvents();
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "a modal window was left open";
-            modal->close();
-        }
-        closePopups(window);
-    }
-
     void click(int control) {
         QWidget* widget = window.control(control);
         clickWidget(widget, widget->rect().center());
@@ -86,8 +71,6 @@ class DesktopKeysTest : public testing::Test {
         menu->close();
         QApplication::processEvents();
     }
-
-    CKeypadDlg window;
 };
 
 TEST_F(DesktopKeysTest, TypingOnAFocusedKeyGoesOnInTheExpressionField) {
