@@ -31,6 +31,10 @@ constexpr int PieceLines = 4;
 constexpr int ShortestSplitParagraph = 48;
 // How many paragraphs an update walks back before it writes the whole text instead.
 constexpr int LongestWalkBack = 64;
+// How many characters of a long paragraph are laid out at once to find where Qt wraps it.
+constexpr int WrapWindow = 2048;
+// A pasted text at least this long is wrapped and split by the field before Qt sees it.
+constexpr int LongPaste = 512;
 
 bool isSoftBreakAfter(const QTextBlock& block) {
     return block.userState() == EndsInSoftBreak;
@@ -50,8 +54,56 @@ std::size_t commonPrefix(const std::string& one, const std::string& other) {
     return static_cast<std::size_t>(differs.first - one.begin());
 }
 
+// The characters Qt starts a new paragraph at when it is given plain text.
+bool isParagraphEnd(QChar ch) {
+    return ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar::ParagraphSeparator;
+}
+
 bool isLineBreakByte(char ch) {
     return ch == '\n' || ch == '\r';
+}
+
+// Where each line of `paragraph` starts when Qt wraps it as a paragraph of `edit`'s document.
+// Qt's line breaking looks ahead to the next break opportunity, which in a text without blanks is
+// the paragraph's end, so laying a long paragraph out whole costs the square of its length. It is
+// laid out here a window at a time instead: a line that two more lines follow within the window
+// ends where it would in the whole paragraph, since the word after it either ends in the window
+// or is wider than a line there too, and the next window starts afresh at the following line.
+std::vector<int> lineStarts(const QString& paragraph, const QPlainTextEdit& edit) {
+    const QTextDocument* document = edit.document();
+    std::vector<int> starts{0};
+    // The field lays its text out at the viewport's width, less the document's margins.
+    const int fieldWidth = edit.viewport()->width();
+    if (edit.lineWrapMode() != QPlainTextEdit::WidgetWidth || fieldWidth <= 0) return starts;
+    const qreal width = fieldWidth - 2 * document->documentMargin();
+    const int size = static_cast<int>(paragraph.size());
+    int from = 0;
+    int window = WrapWindow;
+    for (;;) {
+        int end = size - from > window ? from + window : size;
+        if (end < size && paragraph.at(end).isLowSurrogate()) --end;
+        QTextLayout lines(paragraph.mid(from, end - from), document->defaultFont());
+        lines.setTextOption(document->defaultTextOption());
+        std::vector<int> found;
+        lines.beginLayout();
+        for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+            line.setLineWidth(width);
+            found.push_back(line.textStart());
+        }
+        lines.endLayout();
+        if (end == size) {
+            for (std::size_t line = 1; line < found.size(); ++line)
+                starts.push_back(from + found[line]);
+            return starts;
+        }
+        if (found.size() < 4) {
+            window *= 2;
+            continue;
+        }
+        for (std::size_t line = 1; line + 2 < found.size(); ++line)
+            starts.push_back(from + found[line]);
+        from = starts.back();
+    }
 }
 
 }  // namespace
@@ -151,46 +203,51 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
 
 void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
     writing_ = true;
-    const QString shown = multiLineToQt(text);
-    setPlainText(shown);
+    QString shown = multiLineToQt(text);
     hasSoftBreaks_ = false;
+    std::vector<int> softBreaks;  // positions in `shown` before which a soft break goes
     // Qt wraps a paragraph only once the field is shown at its width.
     if (splitLongLines && isVisible()) {
-        // Cut every long paragraph where Qt has wrapped it, every few lines, so that no later
-        // change lays a long paragraph out again.
-        auto* layout = static_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
-        std::vector<int> softBreaks;  // positions in `shown` before which a soft break goes
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-            if (block.length() < ShortestSplitParagraph) continue;
-            layout->ensureBlockLayout(block);
-            const QTextLayout* lines = block.layout();
-            for (int line = PieceLines; line < lines->lineCount(); line += PieceLines)
-                softBreaks.push_back(block.position() + lines->lineAt(line).textStart());
-        }
-        if (!softBreaks.empty()) {
-            QString pieces;
-            pieces.reserve(shown.size() + static_cast<qsizetype>(softBreaks.size()));
-            int from = 0;
-            for (const int at : softBreaks) {
-                pieces += QStringView(shown).mid(from, at - from);
-                pieces += QLatin1Char('\n');
-                from = at;
+        // Cut every long paragraph where Qt would wrap it, every few lines, before Qt holds the
+        // text: a long paragraph is laid out by Qt neither now nor at a later change.
+        const int size = static_cast<int>(shown.size());
+        for (int start = 0; start <= size;) {
+            int end = start;
+            while (end < size && !isParagraphEnd(shown.at(end)))
+                ++end;
+            if (end - start + 1 >= ShortestSplitParagraph) {
+                const std::vector<int> lines = lineStarts(shown.mid(start, end - start), *this);
+                for (std::size_t line = PieceLines; line < lines.size(); line += PieceLines)
+                    softBreaks.push_back(start + lines[line]);
             }
-            pieces += QStringView(shown).mid(from);
-            setPlainText(pieces);
-            // The k-th soft break (from 0) ends the paragraph whose text ends at softBreaks[k] + k.
-            std::size_t next = 0;
-            for (QTextBlock block = document()->begin();
-                 block.isValid() && next < softBreaks.size(); block = block.next()) {
-                const int end = block.position() + block.length() - 1;
-                if (end == softBreaks[next] + static_cast<int>(next)) {
-                    block.setUserState(EndsInSoftBreak);
-                    ++next;
-                }
-            }
-            hasSoftBreaks_ = true;
-            splitWidth_ = viewport()->width();
+            start = end + 1;
         }
+    }
+    if (softBreaks.empty()) {
+        setPlainText(shown);
+    } else {
+        QString pieces;
+        pieces.reserve(shown.size() + static_cast<qsizetype>(softBreaks.size()));
+        int from = 0;
+        for (const int at : softBreaks) {
+            pieces += QStringView(shown).mid(from, at - from);
+            pieces += QLatin1Char('\n');
+            from = at;
+        }
+        pieces += QStringView(shown).mid(from);
+        setPlainText(pieces);
+        // The k-th soft break (from 0) ends the paragraph whose text ends at softBreaks[k] + k.
+        std::size_t next = 0;
+        for (QTextBlock block = document()->begin(); block.isValid() && next < softBreaks.size();
+             block = block.next()) {
+            const int end = block.position() + block.length() - 1;
+            if (end == softBreaks[next] + static_cast<int>(next)) {
+                block.setUserState(EndsInSoftBreak);
+                ++next;
+            }
+        }
+        hasSoftBreaks_ = true;
+        splitWidth_ = viewport()->width();
     }
     writing_ = false;
     text_ = text;
@@ -252,9 +309,26 @@ int ExpressionEdit::tailStart() const {
 }
 
 void ExpressionEdit::joinIfEditReaches(int from) {
-    // An edit among the finished lines would leave them wrapped as they were before it, so the
-    // record becomes one paragraph again first; it is split again at the next update.
-    if (hasSoftBreaks_ && from < tailStart()) joinSoftBreaks();
+    if (!hasSoftBreaks_ || from >= tailStart()) return;
+    // A Backspace at the start of the last paragraph takes the lines split off just before it
+    // back into it, which the next split cuts again; they start where Qt wrapped, so they wrap as
+    // they would in the whole paragraph.
+    const QTextBlock previous = document()->lastBlock().previous();
+    if (from >= previous.position() && isSoftBreakAfter(previous)) {
+        const std::size_t bytes = paragraphBytes(previous).size();
+        writing_ = true;
+        QTextCursor cursor(document());
+        cursor.setPosition(tailStart() - 1);
+        cursor.deleteChar();
+        writing_ = false;
+        document()->lastBlock().setUserState(-1);
+        lastParagraphStart_ -= bytes;
+        paragraphCount_ = document()->blockCount();
+        return;
+    }
+    // An edit among the other finished lines would leave them wrapped as they were before it, so
+    // the record becomes one paragraph again first; it is split again at the next update.
+    joinSoftBreaks();
 }
 
 void ExpressionEdit::keyPressEvent(QKeyEvent* event) {
@@ -340,7 +414,67 @@ void ExpressionEdit::dropEvent(QDropEvent* event) {
 
 void ExpressionEdit::insertFromMimeData(const QMimeData* source) {
     joinIfEditReaches(textCursor().selectionStart());
+    const QString pasted = source->hasText() ? source->text() : QString();
+    if (pasted.size() >= LongPaste && pasteSplit(pasted)) return;
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+bool ExpressionEdit::pasteSplit(const QString& pasted) {
+    // Qt would lay the pasted line out whole in the last paragraph: it goes in already split, as
+    // the pieces and the short last paragraph the typing of it would have left.
+    const QTextCursor cursor = textCursor();
+    const QTextBlock last = document()->lastBlock();
+    const int start = last.position();
+    if (isReadOnly() || !isVisible() || cursor.selectionStart() < start ||
+        (hasSoftBreaks_ && viewport()->width() != splitWidth_) ||
+        std::any_of(pasted.begin(), pasted.end(),
+                    [](QChar ch) { return isParagraphEnd(ch) || ch == QChar::LineSeparator; })) {
+        return false;
+    }
+    const QString before = last.text().left(cursor.selectionStart() - start);
+    const QString paragraph = before + pasted + last.text().mid(cursor.selectionEnd() - start);
+    const std::vector<int> lines = lineStarts(paragraph, *this);
+    if (lines.size() <= static_cast<std::size_t>(MostTailLines)) return false;
+    std::vector<int> softBreaks;
+    for (std::size_t line = PieceLines; line + KeptTailLines <= lines.size(); line += PieceLines)
+        softBreaks.push_back(lines[line]);
+    QString pieces;
+    pieces.reserve(paragraph.size() + static_cast<qsizetype>(softBreaks.size()));
+    int from = 0;
+    const int caret = static_cast<int>(before.size() + pasted.size());
+    int caretShift = 0;  // soft breaks before the caret; one where it is puts it on the next line
+    for (const int at : softBreaks) {
+        pieces += QStringView(paragraph).mid(from, at - from);
+        pieces += QLatin1Char('\n');
+        from = at;
+        if (at <= caret) ++caretShift;
+    }
+    pieces += QStringView(paragraph).mid(from);
+
+    writing_ = true;
+    QTextCursor edit(document());
+    edit.setPosition(start);
+    edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    edit.insertText(pieces);
+    writing_ = false;
+    QTextBlock block = document()->findBlock(start);
+    for (std::size_t piece = 0; piece < softBreaks.size(); ++piece, block = block.next())
+        block.setUserState(EndsInSoftBreak);
+    block.setUserState(-1);
+
+    text_.resize(lastParagraphStart_);
+    text_ += multiLineFromQt(paragraph);
+    lastParagraphStart_ += multiLineFromQt(paragraph.left(softBreaks.back())).size();
+    paragraphCount_ = document()->blockCount();
+    hasSoftBreaks_ = true;
+    splitWidth_ = viewport()->width();
+    engineShown_ = false;
+    QTextCursor placed(document());
+    placed.setPosition(start + caret + caretShift);
+    setTextCursor(placed);
+    ensureCursorVisible();
+    if (edited_) edited_();
+    return true;
 }
 
 QMimeData* ExpressionEdit::createMimeDataFromSelection() const {
@@ -378,6 +512,8 @@ void ExpressionEdit::onTextChanged() {
         // Typing at the end: only the last paragraph has changed.
         text_.resize(lastParagraphStart_);
         text_ += paragraphBytes(last);
+        // Kept short, the last paragraph costs Qt the same to lay out at every key.
+        splitFinishedLines();
     } else {
         text_ = widgetText();
         paragraphCount_ = document()->blockCount();

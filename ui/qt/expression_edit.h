@@ -61,6 +61,7 @@ class ExpressionEdit : public QPlainTextEdit {
     void splitFinishedLines();
     void joinSoftBreaks();
     void joinIfEditReaches(int from);
+    bool pasteSplit(const QString& pasted);
     int tailStart() const;
     void onContentsChange(int position, int removed, int added);
     void onTextChanged();
