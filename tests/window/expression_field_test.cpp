@@ -25,9 +25,19 @@
 namespace abaquin {
 namespace {
 
+// Makes `field` the focused field of the active window, where it shows its caret.
+void focusWindowOf(QWidget& field) {
+    field.activateWindow();
+    field.setFocus(Qt::OtherFocusReason);
+    for (int wait = 0; wait < 100 && !field.hasFocus(); ++wait)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 class ExpressionFieldTest : public testing::Test {
   protected:
     void SetUp() override {
+        // A blinking caret would show or not depending on how long the typing took.
+        QApplication::setCursorFlashTime(0);
         field.setFont(dialogFont());
         field.resize(280, 90);
         field.show();
@@ -44,6 +54,7 @@ class ExpressionFieldTest : public testing::Test {
         plain.setPlainText(multiLineToQt(text));
         plain.moveCursor(QTextCursor::End);
         plain.ensureCursorVisible();
+        focusWindowOf(plain);
         QApplication::processEvents();
         return plain.grab().toImage();
     }
@@ -51,6 +62,7 @@ class ExpressionFieldTest : public testing::Test {
     QImage look() {
         field.moveCursor(QTextCursor::End);
         field.ensureCursorVisible();
+        focusWindowOf(field);
         QApplication::processEvents();
         return field.grab().toImage();
     }
@@ -176,6 +188,56 @@ TEST_F(ExpressionFieldTest, CopyingAcrossFinishedLinesCopiesTheTextWithoutTheirB
     field.selectAll();
     field.copy();
     EXPECT_EQ(QApplication::clipboard()->text(), multiLineToQt(text));
+}
+
+// A long typed line, with blanks and without: typed key by key, pasted whole after a record,
+// taken back by Backspace across the places where it was split, it reads back as typed; pasted,
+// it looks as the same line in a plain field, wrapped, caret included.
+TEST_F(ExpressionFieldTest, LongTypedAndPastedLinesLookLikeOnePlainParagraph) {
+    struct Case {
+        const char* name;
+        std::string term;
+    };
+    const Case cases[] = {{"with blanks", "12 + 3 "}, {"without blanks", "12+3"}};
+    for (const Case& line : cases) {
+        SCOPED_TRACE(line.name);
+        std::string typed;
+        while (typed.size() < 600)
+            typed += line.term;
+        const std::string record = "] 1 + 2 = 3\r\n";
+        show(record, 0);
+        field.moveCursor(QTextCursor::End);
+        for (const char ch : typed)
+            typeKey(Qt::Key_unknown, QString(QLatin1Char(ch)));
+        EXPECT_EQ(field.text(), record + typed);
+        EXPECT_EQ(field.widgetText(), record + typed);
+        EXPECT_GT(field.document()->blockCount(), 2) << "the typed line was never split";
+
+        // Backspace over several lines: each takes the character before the caret.
+        std::string kept = record + typed;
+        for (int press = 0; press < 200; ++press) {
+            typeKey(Qt::Key_Backspace);
+            kept.pop_back();
+        }
+        EXPECT_EQ(field.text(), kept);
+        EXPECT_EQ(field.widgetText(), kept);
+
+        // A long line pasted at the end, then selected whole and copied.
+        std::string pasted;
+        while (pasted.size() < 20000)
+            pasted += line.term;
+        QApplication::clipboard()->setText(toQt(pasted));
+        field.moveCursor(QTextCursor::End);
+        field.paste();
+        EXPECT_EQ(field.text(), kept + pasted);
+        EXPECT_EQ(field.widgetText(), kept + pasted);
+        EXPECT_EQ(look(), plainLook(kept + pasted));
+        typeKey(Qt::Key_5, QStringLiteral("5"));
+        EXPECT_EQ(field.text(), kept + pasted + "5");
+        field.selectAll();
+        field.copy();
+        EXPECT_EQ(QApplication::clipboard()->text(), multiLineToQt(kept + pasted + "5"));
+    }
 }
 
 // The window, noting the last text the engine gave its expression field.

@@ -249,6 +249,8 @@ void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
         hasSoftBreaks_ = true;
         splitWidth_ = viewport()->width();
     }
+    // The scroll bar counts the lines of the paragraphs laid out, and one for any other.
+    layOut(document()->begin(), ShortestSplitParagraph);
     writing_ = false;
     text_ = text;
     paragraphCount_ = document()->blockCount();
@@ -276,6 +278,7 @@ void ExpressionEdit::splitFinishedLines() {
     writing_ = false;
     document()->lastBlock().previous().setUserState(EndsInSoftBreak);
     document()->lastBlock().setUserState(-1);
+    layOut(document()->lastBlock().previous(), 0);
     lastParagraphStart_ += finished.size();
     paragraphCount_ = document()->blockCount();
     hasSoftBreaks_ = true;
@@ -304,6 +307,13 @@ void ExpressionEdit::joinSoftBreaks() {
     setTextCursor(restored);
 }
 
+void ExpressionEdit::layOut(QTextBlock from, int shortest) {
+    auto* layout = static_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    for (QTextBlock block = from; block.isValid(); block = block.next()) {
+        if (block.length() >= shortest) layout->ensureBlockLayout(block);
+    }
+}
+
 int ExpressionEdit::tailStart() const {
     return document()->lastBlock().position();
 }
@@ -322,6 +332,7 @@ void ExpressionEdit::joinIfEditReaches(int from) {
         cursor.deleteChar();
         writing_ = false;
         document()->lastBlock().setUserState(-1);
+        layOut(document()->lastBlock(), 0);
         lastParagraphStart_ -= bytes;
         paragraphCount_ = document()->blockCount();
         return;
@@ -461,6 +472,7 @@ bool ExpressionEdit::pasteSplit(const QString& pasted) {
     for (std::size_t piece = 0; piece < softBreaks.size(); ++piece, block = block.next())
         block.setUserState(EndsInSoftBreak);
     block.setUserState(-1);
+    layOut(document()->findBlock(start), 0);
 
     text_.resize(lastParagraphStart_);
     text_ += multiLineFromQt(paragraph);

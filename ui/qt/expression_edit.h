@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -62,6 +63,9 @@ class ExpressionEdit : public QPlainTextEdit {
     void joinSoftBreaks();
     void joinIfEditReaches(int from);
     bool pasteSplit(const QString& pasted);
+    // Lays out the paragraphs from `from` on that have at least `shortest` characters, so that
+    // the scroll bar counts their lines as a single wrapped paragraph would have them.
+    void layOut(QTextBlock from, int shortest);
     int tailStart() const;
     void onContentsChange(int position, int removed, int added);
     void onTextChanged();
