@@ -4,12 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QWidget>
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "bench/median_counter.h"
 #include "ops/editing.h"
 #include "ops/output.h"
+#include "ui/controls.h"
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/widget_script.h"
 
@@ -97,6 +101,55 @@ void timeCalculation(benchmark::State& bench, CKeypadDlg* dialog) {
     });
 }
 
+void sendKey(QWidget* field, int key, const QString& text, Qt::KeyboardModifiers modifiers);
+
+// A typed line of `length` characters in the expression field, pasted there as a user would, with
+// or without blanks between its terms.
+void pasteLine(CKeypadDlg& dialog, std::size_t length, bool blanks) {
+    clearAll(dialog.state());
+    QWidget* field = dialog.control(ExpressionField);
+    clickWidget(field, field->rect().center());
+    const std::string term = blanks ? "1 + 2 " : "1+2";
+    std::string line;
+    while (line.size() + term.size() <= length)
+        line += term;
+    line.resize(length, '1');
+    QGuiApplication::clipboard()->setText(
+        QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+    sendKey(field, Qt::Key_V, {}, Qt::ControlModifier);
+    QApplication::processEvents();
+}
+
+void sendKey(QWidget* field, int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(field, &release);
+    QApplication::processEvents();
+}
+
+// One typed digit, or one Backspace, at the end of the line, the pending drawing included; the
+// other key, untimed, keeps the line's length.
+void timeTypedKey(benchmark::State& bench, CKeypadDlg* dialog, bool blanks, bool backspace) {
+    const auto length = static_cast<std::size_t>(bench.range(0));
+    pasteLine(*dialog, length, blanks);
+    QWidget* field = QApplication::focusWidget();
+    if (dialog->expressionFieldText().size() != length) {
+        bench.SkipWithError("the pasted line is not in the expression field");
+        return;
+    }
+    const auto digit = [field] { sendKey(field, Qt::Key_1, QStringLiteral("1"), {}); };
+    const auto erase = [field] { sendKey(field, Qt::Key_Backspace, {}, {}); };
+    runTimedIterations(bench, [&] {
+        if (backspace) digit();
+        const auto start = Clock::now();
+        backspace ? erase() : digit();
+        const std::chrono::duration<double> spent = Clock::now() - start;
+        if (!backspace) erase();
+        return spent.count();
+    });
+}
+
 }  // namespace
 }  // namespace abaquin
 
@@ -127,6 +180,20 @@ int main(int argc, char** argv) {
         ->Arg(100000)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
+    for (const bool blanks : {true, false}) {
+        for (const bool backspace : {false, true}) {
+            const std::string name = std::string("window_typing/") +
+                                     (backspace ? "backspace" : "digit") +
+                                     (blanks ? "_blanks" : "_no_blanks");
+            benchmark::RegisterBenchmark(name.c_str(), abaquin::timeTypedKey, &dialog, blanks,
+                                         backspace)
+                ->ArgName("characters")
+                ->Arg(100)
+                ->Arg(100000)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
