@@ -144,9 +144,16 @@ def typed_line_rows(build):
 
 def window_rows(build):
     results = run_benchmark(build, "window_key_bench")
-    return [size_rows(results, "window_key/calculation",
+    rows = [size_rows(results, "window_key/calculation",
                       "window clicks 1 + 2 = after N calculations", [10, 100000],
                       [count_text(10), count_text(100000)], 1.5)]
+    for key in ("digit", "backspace"):
+        for blanks, shown in (("blanks", "with blanks"), ("no_blanks", "without blanks")):
+            rows.append(size_rows(results, "window_typing/%s_%s" % (key, blanks),
+                                  "window: %s at the end of a typed line of N characters, %s"
+                                  % ("typed digit" if key == "digit" else "Backspace", shown),
+                                  [100, 100000], [count_text(100), count_text(100000)], 2))
+    return rows
 
 
 def startup_rows(build, source):
