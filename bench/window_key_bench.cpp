@@ -1,6 +1,8 @@
 // A keypad key in the real window after a short and after a very long session: from the mouse
 // press on the button to the fields updated and drawn. Each iteration clicks a short calculation,
-// "1 + 2 =", and only the clicks are timed.
+// "1 + 2 =", and only the clicks are timed. The same program times keys typed at the end of a
+// long line in the expression field, and a long line pasted there and calculated with Enter,
+// beside the same paste and Enter given to abaquin-cli's calculator.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,8 @@
 #include "ui/controls.h"
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/widget_script.h"
+#include "ui/script/headless_calculator.h"
+#include "ui/user_actions.h"
 
 namespace abaquin {
 namespace {
@@ -150,6 +155,90 @@ void timeTypedKey(benchmark::State& bench, CKeypadDlg* dialog, bool blanks, bool
     });
 }
 
+// "1+1+…+1", with blanks around each '+' or without, as long as it can be without passing
+// `length` characters: the sum, the number of ones, shows that the whole line was calculated.
+struct OnesLine {
+    std::string text;
+    double sum = 0;
+};
+
+OnesLine onesLine(std::size_t length, bool blanks) {
+    const std::string_view plus = blanks ? " + " : "+";
+    OnesLine line{"1", 1};
+    while (line.text.size() + plus.size() + 1 <= length) {
+        line.text += plus;
+        line.text += '1';
+        ++line.sum;
+    }
+    return line;
+}
+
+// The line pasted with Ctrl+V into the focused expression field of the real window, and Enter,
+// both key events, the pending drawing included. The copy into the clipboard, which the user made
+// elsewhere, and the clearing of the calculation before each paste are not timed.
+void timePastedLine(benchmark::State& bench, CKeypadDlg* dialog, bool blanks) {
+    const OnesLine line = onesLine(static_cast<std::size_t>(bench.range(0)), blanks);
+    const QString pasted = QString::fromLatin1(line.text.data(), std::ssize(line.text));
+    QWidget* field = dialog->control(ExpressionField);
+    clickWidget(field, field->rect().center());
+    const auto clearAndCopy = [dialog, &pasted] {
+        clearAll(dialog->state());
+        QApplication::processEvents();
+        QGuiApplication::clipboard()->setText(pasted);
+    };
+    const auto paste = [field] { sendKey(field, Qt::Key_V, {}, Qt::ControlModifier); };
+    const auto enter = [field] { sendKey(field, Qt::Key_Return, QStringLiteral("\r"), {}); };
+
+    // The figure must be that of the whole line, pasted into the field that has the focus and
+    // calculated.
+    clearAndCopy();
+    paste();
+    if (QApplication::focusWidget() != field || dialog->expressionFieldText() != line.text) {
+        bench.SkipWithError("the line was not pasted into the focused expression field");
+        return;
+    }
+    enter();
+    if (dialog->state().currentToken.result != line.sum || QApplication::focusWidget() != field) {
+        bench.SkipWithError("Enter did not calculate the pasted line");
+        return;
+    }
+    runTimedIterations(bench, [&] {
+        clearAndCopy();
+        const auto start = Clock::now();
+        paste();
+        enter();
+        const std::chrono::duration<double> spent = Clock::now() - start;
+        return spent.count();
+    });
+}
+
+// The same paste and Enter given to the calculator abaquin-cli plays its scripts on: the same
+// window model and engine behind a window of plain fields, without the toolkit. Not the one-shot
+// `abaquin-cli EXPRESSION` process: it types its line a character at a time, each character
+// reads the line back, and at 100,000 characters it takes seconds, which would make the window's
+// goal an empty one; nor the process around it, whose start-up would drown the line's cost.
+void timeHeadlessPastedLine(benchmark::State& bench, bool blanks) {
+    const OnesLine line = onesLine(static_cast<std::size_t>(bench.range(0)), blanks);
+    HeadlessCalculator calculator;
+    HeadlessWindow& window = calculator.window();
+    const auto pasteAndEnter = [&window, &line] {
+        return window.paste(line.text).has_value() || window.pressKey(Key::Enter).has_value();
+    };
+    if (window.focus(ExpressionField).has_value() || pasteAndEnter() ||
+        calculator.state().currentToken.result != line.sum) {
+        bench.SkipWithError("abaquin-cli's calculator did not calculate the pasted line");
+        return;
+    }
+    runTimedIterations(bench, [&] {
+        clearAll(calculator.state());
+        const auto start = Clock::now();
+        const bool refused = pasteAndEnter();
+        const std::chrono::duration<double> spent = Clock::now() - start;
+        if (refused) bench.SkipWithError("abaquin-cli's calculator refused the paste");
+        return spent.count();
+    });
+}
+
 }  // namespace
 }  // namespace abaquin
 
@@ -193,6 +282,22 @@ int main(int argc, char** argv) {
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
         }
+    }
+    for (const bool blanks : {true, false}) {
+        const std::string suffix = blanks ? "_blanks" : "_no_blanks";
+        benchmark::RegisterBenchmark(("window_paste/window" + suffix).c_str(),
+                                     abaquin::timePastedLine, &dialog, blanks)
+            ->ArgName("characters")
+            ->Arg(100)
+            ->Arg(100000)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("window_paste/headless" + suffix).c_str(),
+                                     abaquin::timeHeadlessPastedLine, blanks)
+            ->ArgName("characters")
+            ->Arg(100000)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
