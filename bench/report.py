@@ -153,7 +153,33 @@ def window_rows(build):
                                   "window: %s at the end of a typed line of N characters, %s"
                                   % ("typed digit" if key == "digit" else "Backspace", shown),
                                   [100, 100000], [count_text(100), count_text(100000)], 2))
+    for blanks, shown in (("blanks", "with blanks"), ("no_blanks", "without blanks")):
+        rows.append(paste_row(results, blanks, shown))
     return rows
+
+
+def paste_row(results, blanks, shown):
+    """A line of 100,000 characters pasted into the window with Ctrl+V and calculated with Enter,
+    against the same paste and Enter on abaquin-cli's calculator (the headless window its scripts
+    play on, without the toolkit). The window may add a fixed cost of its own, whatever the
+    line: that of the same paste and Enter of a 100-character line, measured in the same run.
+    The goal, window(100,000) <= 3 x abaquin-cli(100,000) + window(100), is shown as the ratio
+    (window(100,000) - window(100)) / abaquin-cli(100,000) <= 3."""
+    what = ("window: Ctrl+V and Enter of 100,000 characters, less those of 100, against "
+            "abaquin-cli, %s" % shown)
+    goal = 3
+    if results is None:
+        return Row(what, goal="<= %g" % goal)
+    if isinstance(results, str):
+        return Row(what, results, "", "<= %g" % goal, "error")
+    short = results.get(("window_paste/window_" + blanks, 100))
+    long = results.get(("window_paste/window_" + blanks, 100000))
+    cli = results.get(("window_paste/headless_" + blanks, 100000))
+    if short is None or long is None or cli is None:
+        return Row(what, "missing from the benchmark's output", "", "<= %g" % goal, "error")
+    figures = "window 100: %s, 100,000: %s; abaquin-cli 100,000: %s" % (
+        seconds_text(short), seconds_text(long), seconds_text(cli))
+    return ratio_row(what, figures, (long - short) / cli, goal)
 
 
 def startup_rows(build, source):

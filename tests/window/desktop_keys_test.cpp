@@ -13,10 +13,13 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <string>
+#include <string_view>
 
+#include "core/messages.h"
 #include "tests/window/open_window.h"
 #include "ui/controls.h"
 #include "ui/qt/keypad_dialog.h"
+#include "ui/qt/qt_text.h"
 #include "ui/qt/widget_script.h"
 
 namespace abaquin {
@@ -184,6 +187,37 @@ TEST_F(DesktopKeysTest, PiShowsAsPiAndTypedPiMeansPi) {
     expressionField()->selectAll();
     press(Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QChar(0x03C0)));
+}
+
+// A line longer than the calculator takes (a mebibyte, '=' included), pasted with the keyboard
+// into the real field, is refused at Enter with the message that says so, at once, whether the
+// field split it at blanks or could not; the calculation before it is kept.
+TEST_F(DesktopKeysTest, APastedLineOverTheLimitIsRefusedWithItsMessage) {
+    for (const std::string_view term : {"1 + ", "1+"}) {
+        SCOPED_TRACE(std::string(term));
+        click(ClearAllKey);
+        click(ExpressionField);
+        typeKeys(QStringLiteral("2x3"));
+        press(Qt::Key_Return, QStringLiteral("\r"));
+        ASSERT_EQ(result(), QStringLiteral("6.00"));
+        const std::string record = window.state().expressionText.text();
+
+        std::string pasted;
+        while (pasted.size() <= std::size_t{1} << 20)
+            pasted += term;
+        pasted += '1';
+        QGuiApplication::clipboard()->setText(toQt(pasted));
+        press(Qt::Key_V, {}, Qt::ControlModifier);
+        ASSERT_TRUE(window.expressionFieldText().ends_with(pasted));
+        press(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(fromQt(static_cast<QLineEdit*>(window.control(StatusLine))->text()),
+                  message(MessageId::LineTooLong) + "1048576");
+        EXPECT_EQ(result(), QStringLiteral("6.00"));
+        EXPECT_EQ(window.state().expressionText.text(), record);
+        // The line stays in the field, for the user to shorten.
+        EXPECT_TRUE(window.expressionFieldText().ends_with(pasted));
+        EXPECT_EQ(qtFocus(), ExpressionField);
+    }
 }
 
 }  // namespace
