@@ -28,7 +28,7 @@ EventError WindowModel::click(int control) {
         // A click takes the field as Tab does; the caret goes to the end wherever the pointer
         // fell, since only the last line is read and text typed elsewhere would be lost.
         moveFocus(control);
-        if (focused_ == ExpressionField) view_.expressionCaretToEnd();
+        if (focused_ == ExpressionField) view().expressionCaretToEnd();
         return std::nullopt;
     }
     // A button takes the focus before its command runs, so the expression field reports losing
@@ -50,7 +50,7 @@ WindowModel::Keystroke WindowModel::keystroke(std::string_view typed) {
     if (EventError refused = refuseTypingInto(focused_, typed)) return {refused};
     switch (routeKeystroke(focused_, typed)) {
         case KeystrokeRoute::IntoExpression:
-            view_.giveFocus(ExpressionField);
+            view().giveFocus(ExpressionField);
             click(ExpressionField);
             // The focus operation of the field may have sent the focus on.
             return {std::nullopt, focused_ == ExpressionField};
@@ -84,7 +84,7 @@ EventError WindowModel::pick(int selector, std::string_view item) {
     if (EventError refused = refuseWhileModal()) return refused;
     if (EventError refused = refuseSelect(selector, item)) return refused;
     moveFocus(selector);
-    view_.showPickedItem(selector, item);
+    view().showPickedItem(selector, item);
     raise(EventKind::SelectionChanged, selector, std::string(item));
     return std::nullopt;
 }
@@ -103,7 +103,7 @@ EventError WindowModel::pressKey(Key key) {
         case Key::Enter:
             // Enter calculates wherever the focus is, on a push button too: after the keys 1, +
             // and 2 it must give 3, not press 2 again. Space still presses the focused button.
-            raise(EventKind::Click, DefaultButton, view_.expressionLastLine());
+            raise(EventKind::Click, DefaultButton, view().expressionLastLine());
             break;
         case Key::Escape:
             raise(EventKind::ExitRequest, WindowControl);
@@ -139,10 +139,7 @@ void WindowModel::systemCommand(int command) {
     if (closed_) return;
     Event event{EventKind::SystemCommand, WindowControl, {}};
     event.command = command;
-    event.expressionFieldHoldsText = holdsText_;
-    for (WindowObserver* observer : observers_)
-        observer->eventRaised(event);
-    raiseEvent(*state_, *this, event);
+    run(std::move(event));
 }
 
 void WindowModel::moveFocus(int control) {
@@ -154,17 +151,47 @@ void WindowModel::moveFocus(int control) {
     if (focused_ != control) return;
     raise(EventKind::FocusGained, control);
     // The expression field shows its end whichever way the focus came.
-    if (focused_ == ExpressionField) view_.expressionCaretToEnd();
+    if (focused_ == ExpressionField) view().expressionCaretToEnd();
 }
 
 void WindowModel::raise(EventKind kind, int control, std::string text) {
     if (closed_) return;
     assert(state_ != nullptr);
-    Event event{kind, control, std::move(text)};
+    run(Event{kind, control, std::move(text)});
+}
+
+void WindowModel::run(Event event) {
     event.expressionFieldHoldsText = holdsText_;
     for (WindowObserver* observer : observers_)
         observer->eventRaised(event);
+    ++raising_;
     raiseEvent(*state_, *this, event);
+    if (--raising_ == 0) showHeldTexts();
+}
+
+void WindowModel::showField(int control, const std::string& text) {
+    if (raising_ == 0) {
+        view_.showText(control, text);
+        return;
+    }
+    const auto held = std::find_if(heldTexts_.begin(), heldTexts_.end(),
+                                   [control](const auto& shown) { return shown.first == control; });
+    if (held == heldTexts_.end()) {
+        heldTexts_.emplace_back(control, text);
+    } else {
+        held->second = text;
+    }
+}
+
+void WindowModel::showHeldTexts() {
+    for (const auto& [control, text] : heldTexts_)
+        view_.showText(control, text);
+    heldTexts_.clear();
+}
+
+ModelView& WindowModel::view() {
+    showHeldTexts();
+    return view_;
 }
 
 void WindowModel::learnExpression(const std::string& text) {
@@ -180,44 +207,44 @@ void WindowModel::setExpressionField(const std::string& text) {
 
 void WindowModel::updateExpressionField(const std::string& text, std::size_t unchangedPrefix) {
     learnExpression(text);
-    view_.showRecord(text, unchangedPrefix);
+    view().showRecord(text, unchangedPrefix);
 }
 
 void WindowModel::setStatusLine(const std::string& text) {
-    view_.showText(StatusLine, text);
+    showField(StatusLine, text);
 }
 
 void WindowModel::setResultField(const std::string& text) {
-    view_.showText(ResultField, text);
+    showField(ResultField, text);
 }
 
 void WindowModel::setMemoryField(const std::string& text) {
-    view_.showText(MemoryField, text);
+    showField(MemoryField, text);
 }
 
 void WindowModel::setSelectorText(int control, const std::string& text) {
     assert(isSelector(control));
-    view_.showText(control, text);
+    showField(control, text);
 }
 
 void WindowModel::beep() {
     for (WindowObserver* observer : observers_)
         observer->beeped();
-    view_.beep();
+    view().beep();
 }
 
 void WindowModel::writeExpressionField(const std::string& text) {
     learnExpression(text);
-    view_.writeExpression(text);
+    view().writeExpression(text);
 }
 
 void WindowModel::caretToEnd() {
-    view_.expressionCaretToEnd();
+    view().expressionCaretToEnd();
 }
 
 void WindowModel::focusExpressionField() {
     if (closed_) return;
-    view_.giveFocus(ExpressionField);
+    view().giveFocus(ExpressionField);
     // A view whose toolkit only notes the focus for later (an inactive window), or that has no
     // widgets, leaves the move to the model: the field's operation must still run now.
     moveFocus(ExpressionField);
@@ -231,23 +258,23 @@ void WindowModel::askYesNo(const std::string& text, std::function<void(bool yes)
     assert(!question_);
     question_ = text;
     answered_ = std::move(answered);
-    view_.openQuestion(text);
+    view().openQuestion(text);
 }
 
 void WindowModel::closeWindow() {
     closed_ = true;
-    view_.closeWindow();
+    view().closeWindow();
 }
 
 void WindowModel::openAboutBox() {
     ++aboutBoxes_;
-    view_.openAboutBox();
+    view().openAboutBox();
 }
 
 bool WindowModel::htmlHelp(const HelpRequest& request) {
     for (WindowObserver* observer : observers_)
         observer->helpRequested(request);
-    return view_.showHelp(request);
+    return view().showHelp(request);
 }
 
 }  // namespace abaquin

@@ -138,6 +138,15 @@ class WindowModel : public Display, public WindowRequests {
     void moveFocus(int control);
     void learnExpression(const std::string& text);
     void raise(EventKind kind, int control, std::string text = {});
+    void run(Event event);
+    // A field's text written while an event runs is held, and shown when the event ends or
+    // before anything else reaches the view, so that only the field's last text of the event is
+    // written: replaying a typed line of 50,000 terms writes the result field at each term, and
+    // a toolkit's line edit lays its text out again at every write.
+    void showField(int control, const std::string& text);
+    void showHeldTexts();
+    // The view, once the held texts are shown, so that it sees everything in order.
+    ModelView& view();
 
     ModelView& view_;
     EngineState* state_ = nullptr;
@@ -150,6 +159,8 @@ class WindowModel : public Display, public WindowRequests {
     std::function<void(bool)> answered_;
     bool closed_ = false;
     int aboutBoxes_ = 0;
+    int raising_ = 0;  // events being raised, one inside another
+    std::vector<std::pair<int, std::string>> heldTexts_;
 };
 
 }  // namespace abaquin
