@@ -13,7 +13,9 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -239,6 +241,14 @@ void timeHeadlessPastedLine(benchmark::State& bench, bool blanks) {
     });
 }
 
+// A benchmark run at each of `sizes`, its argument called `name`, timed by its iterations.
+void timedSizes(benchmark::internal::Benchmark* registered, const char* name,
+                std::initializer_list<std::int64_t> sizes) {
+    registered->ArgName(name)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    for (const std::int64_t size : sizes)
+        registered->Arg(size);
+}
+
 }  // namespace
 }  // namespace abaquin
 
@@ -263,41 +273,25 @@ int main(int argc, char** argv) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
-    benchmark::RegisterBenchmark("window_key/calculation", abaquin::timeCalculation, &dialog)
-        ->ArgName("calculations")
-        ->Arg(10)
-        ->Arg(100000)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
-    for (const bool blanks : {true, false}) {
-        for (const bool backspace : {false, true}) {
-            const std::string name = std::string("window_typing/") +
-                                     (backspace ? "backspace" : "digit") +
-                                     (blanks ? "_blanks" : "_no_blanks");
-            benchmark::RegisterBenchmark(name.c_str(), abaquin::timeTypedKey, &dialog, blanks,
-                                         backspace)
-                ->ArgName("characters")
-                ->Arg(100)
-                ->Arg(100000)
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
-        }
-    }
+    using abaquin::timedSizes;
+    timedSizes(
+        benchmark::RegisterBenchmark("window_key/calculation", abaquin::timeCalculation, &dialog),
+        "calculations", {10, 100000});
     for (const bool blanks : {true, false}) {
         const std::string suffix = blanks ? "_blanks" : "_no_blanks";
-        benchmark::RegisterBenchmark(("window_paste/window" + suffix).c_str(),
-                                     abaquin::timePastedLine, &dialog, blanks)
-            ->ArgName("characters")
-            ->Arg(100)
-            ->Arg(100000)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("window_paste/headless" + suffix).c_str(),
-                                     abaquin::timeHeadlessPastedLine, blanks)
-            ->ArgName("characters")
-            ->Arg(100000)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
+        for (const bool backspace : {false, true}) {
+            const std::string name =
+                std::string("window_typing/") + (backspace ? "backspace" : "digit") + suffix;
+            timedSizes(benchmark::RegisterBenchmark(name.c_str(), abaquin::timeTypedKey, &dialog,
+                                                    blanks, backspace),
+                       "characters", {100, 100000});
+        }
+        timedSizes(benchmark::RegisterBenchmark(("window_paste/window" + suffix).c_str(),
+                                                abaquin::timePastedLine, &dialog, blanks),
+                   "characters", {100, 100000});
+        timedSizes(benchmark::RegisterBenchmark(("window_paste/headless" + suffix).c_str(),
+                                                abaquin::timeHeadlessPastedLine, blanks),
+                   "characters", {100000});
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
