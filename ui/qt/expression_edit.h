@@ -60,6 +60,16 @@ class ExpressionEdit : public QPlainTextEdit {
     void replaceFrom(const std::string& text, std::size_t same);
     void resetText(const std::string& text, bool splitLongLines);
     void splitFinishedLines();
+    // How many whole lines the field shows.
+    int shownLines() const;
+    // How many lines the last paragraph keeps when its finished lines are split off.
+    int keptTailLines() const;
+    void takeBackLastPiece();
+    // Runs `change`, which splits or joins paragraphs from `first` on without moving a line and
+    // gives the lines from the field's line `firstMoved` on other paragraph numbers, and leaves
+    // the view on the line it showed at the top.
+    void keepingTopLine(const QTextBlock& first, int firstMoved,
+                        const std::function<void()>& change);
     void joinSoftBreaks();
     void joinIfEditReaches(int from);
     bool pasteSplit(const QString& pasted);
