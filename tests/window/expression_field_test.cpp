@@ -21,6 +21,7 @@
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/widget_script.h"
+#include "ui/window_model.h"
 
 namespace abaquin {
 namespace {
@@ -71,6 +72,7 @@ class ExpressionFieldTest : public testing::Test {
     void show(const std::string& text, std::size_t changedFrom) {
         field.showText(text, changedFrom);
         shown = text;
+        ASSERT_EQ(field.lastLine(), lastLineOf(text));
     }
 
     void typeKey(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {}) {
@@ -163,6 +165,14 @@ TEST_F(ExpressionFieldTest, TypingAtTheEndAndEditingAFinishedLineReadBackAsTyped
     EXPECT_EQ(field.text(), "9" + text + "1");
     EXPECT_EQ(field.widgetText(), field.text());
     EXPECT_EQ(look(), plainLook(field.text()));
+    EXPECT_EQ(field.lastLine(), lastLineOf(field.text()));
+
+    // A line break pasted among the finished lines ends the line before the typed one.
+    QApplication::clipboard()->setText(QStringLiteral("7\n8"));
+    field.moveCursor(QTextCursor::Start);
+    field.paste();
+    EXPECT_EQ(field.text(), "7\r\n89" + text + "1");
+    EXPECT_EQ(field.lastLine(), "89" + text + "1");
 
     // A backspace across the break between a finished line and the next one.
     show(text, 0);
@@ -216,6 +226,7 @@ TEST_F(ExpressionFieldTest, LongTypedAndPastedLinesLookAsInAPlainField) {
         };
         // Compared at every key while neither draws a caret: only the focused one would.
         int keysLookingAlike = 0;
+        int keysFindingTheLastLine = 0;
         int keys = 0;
         const auto typeBoth = [&](int key, const QString& text) {
             for (QWidget* edit : {static_cast<QWidget*>(&field), static_cast<QWidget*>(&plain)}) {
@@ -225,6 +236,7 @@ TEST_F(ExpressionFieldTest, LongTypedAndPastedLinesLookAsInAPlainField) {
             QApplication::processEvents();
             ++keys;
             if (field.grab().toImage() == plain.grab().toImage()) ++keysLookingAlike;
+            if (field.lastLine() == lastLineOf(field.text())) ++keysFindingTheLastLine;
         };
 
         const std::string record = "] 1 + 2 = 3\r\n";
@@ -251,6 +263,7 @@ TEST_F(ExpressionFieldTest, LongTypedAndPastedLinesLookAsInAPlainField) {
             kept.pop_back();
         }
         EXPECT_EQ(keysLookingAlike, keys);
+        EXPECT_EQ(keysFindingTheLastLine, keys);
         field.setCursorWidth(1);
         plain.setCursorWidth(1);
         EXPECT_EQ(field.text(), kept);

@@ -146,6 +146,28 @@ void ExpressionEdit::writeText(const std::string& text) {
     engineShown_ = false;
 }
 
+std::string_view ExpressionEdit::lastLine() const {
+    const std::string_view text(text_);
+    const std::size_t end = lastParagraphStart_;
+    const std::size_t inTail = text.substr(end).rfind('\n');
+    if (inTail != std::string_view::npos) return text.substr(end + inTail + 1);
+    // Before the last paragraph, only the bytes not yet searched are: those of the pieces split
+    // off since the last key.
+    if (lineStartBefore_ > end) searchedUpTo_ = lineStartBefore_ = 0;
+    if (searchedUpTo_ < end) {
+        const std::size_t found = text.substr(searchedUpTo_, end - searchedUpTo_).rfind('\n');
+        if (found != std::string_view::npos) lineStartBefore_ = searchedUpTo_ + found + 1;
+    }
+    searchedUpTo_ = end;
+    return text.substr(lineStartBefore_);
+}
+
+void ExpressionEdit::forgetLineSearch(std::size_t changedFrom) {
+    if (changedFrom >= searchedUpTo_) return;
+    searchedUpTo_ = changedFrom;
+    if (lineStartBefore_ > changedFrom) searchedUpTo_ = lineStartBefore_ = 0;
+}
+
 std::string ExpressionEdit::widgetText() const {
     QString joined;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
@@ -200,6 +222,7 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
     cursor.insertText(multiLineToQt(std::string_view(text).substr(cut)));
     writing_ = false;
 
+    forgetLineSearch(cut);
     text_.resize(cut);
     text_.append(text, cut);
     lastParagraphStart_ = start;
@@ -267,6 +290,7 @@ void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
     // The scroll bar counts the lines of the paragraphs laid out, and one for any other.
     layOut(document()->begin(), ShortestSplitParagraph);
     writing_ = false;
+    forgetLineSearch(0);
     text_ = text;
     paragraphCount_ = document()->blockCount();
     const std::string last = paragraphBytes(document()->lastBlock());
@@ -539,6 +563,7 @@ bool ExpressionEdit::pasteSplit(const QString& pasted) {
     block.setUserState(-1);
     layOut(document()->findBlock(start), 0);
 
+    forgetLineSearch(lastParagraphStart_);
     text_.resize(lastParagraphStart_);
     text_ += multiLineFromQt(paragraph);
     lastParagraphStart_ += multiLineFromQt(paragraph.left(softBreaks.back())).size();
@@ -587,11 +612,13 @@ void ExpressionEdit::onTextChanged() {
     const QTextBlock last = document()->lastBlock();
     if (document()->blockCount() == paragraphCount_ && userChangeFrom_ >= last.position()) {
         // Typing at the end: only the last paragraph has changed.
+        forgetLineSearch(lastParagraphStart_);
         text_.resize(lastParagraphStart_);
         text_ += paragraphBytes(last);
         // Kept short, the last paragraph costs Qt the same to lay out at every key.
         splitFinishedLines();
     } else {
+        forgetLineSearch(0);
         text_ = widgetText();
         paragraphCount_ = document()->blockCount();
         const std::size_t lastSize = paragraphBytes(last).size();

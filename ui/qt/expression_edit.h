@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QMimeData;
 
@@ -35,6 +36,9 @@ class ExpressionEdit : public QPlainTextEdit {
 
     // The field's text, Windows-1252 with "\r\n" line breaks, kept up to date with every edit.
     const std::string& text() const { return text_; }
+    // The last line of text(), after its last line break; at the end of a long line typed in
+    // the field, found without reading the line again at every key.
+    std::string_view lastLine() const;
     // The same, read from the widget's paragraphs: what the user sees.
     std::string widgetText() const;
 
@@ -87,6 +91,11 @@ class ExpressionEdit : public QPlainTextEdit {
     bool hasSoftBreaks_ = false;
     bool userChanged_ = false;  // since the last text change the user made, before it is read
     int userChangeFrom_ = 0;
+    // The text before searchedUpTo_ has been searched for line breaks: the last one there ends
+    // at lineStartBefore_ (0 without one).
+    void forgetLineSearch(std::size_t changedFrom);
+    mutable std::size_t searchedUpTo_ = 0;
+    mutable std::size_t lineStartBefore_ = 0;
     int paragraphCount_ = 1;
     int splitWidth_ = 0;  // the width the soft breaks were placed for
     std::function<void()> edited_;
