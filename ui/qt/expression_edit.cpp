@@ -23,8 +23,9 @@ namespace {
 // joined: deleting a break then leaves the joined paragraph with the end it really has.
 constexpr int EndsInSoftBreak = 1;
 
-// Finished lines are split off in pieces of this many lines.
-constexpr int PieceLines = 4;
+// Finished lines are split off in pieces of this many lines. Qt lays the last paragraph out again
+// at every key, so it is split often: the pieces are short.
+constexpr int PieceLines = 2;
 // Shorter paragraphs never need a split; checked before asking Qt for the lines.
 constexpr int ShortestSplitParagraph = 48;
 // How many paragraphs an update walks back before it writes the whole text instead.
@@ -305,7 +306,7 @@ int ExpressionEdit::keptTailLines() const {
     // When Qt jumps to a line, where it draws it depends on whether the line starts a paragraph.
     // Scrolled to the end, the field's top line is inside the last paragraph when it keeps more
     // lines than the field shows, as it would be in the unsplit paragraph.
-    return shownLines() + 2;
+    return shownLines() + 1;
 }
 
 void ExpressionEdit::splitFinishedLines() {
