@@ -4,9 +4,15 @@
 // Qt lays a paragraph out as a whole, and the keypad writes the whole record as one line: kept
 // as one paragraph, the record would be laid out again, in full, on every key. So the field
 // keeps the end of the last line in a paragraph of its own. Once that paragraph has grown past a
-// few lines, its finished lines are split off, at the very places Qt wrapped them, into a
-// paragraph that is never laid out again. Such a split is soft: it shows as the line wrap it
+// few lines, its finished lines are split off, at the very places Qt wrapped them, into
+// paragraphs that are never laid out again. Such a split is soft: it shows as the line wrap it
 // replaces, it is no character of the text, and the field reads its text back without it.
+//
+// The same holds for a line the user types or pastes: typed, its last paragraph is split as it
+// grows and takes its pieces back as Backspace shortens it; pasted, it goes in already split.
+// Where Qt wraps a long paragraph is found a window of characters at a time, because Qt's own
+// line breaking looks ahead to the next place a line may break, which in a line without blanks is
+// its end: laying such a line out whole costs the square of its length.
 //
 // The field also keeps its text as the engine's Windows-1252 bytes, so that reading it back
 // converts nothing, and an update from the engine rewrites only what changed, usually an append.
