@@ -135,8 +135,13 @@ void sendKey(QWidget* field, int key, const QString& text, Qt::KeyboardModifiers
     QApplication::processEvents();
 }
 
-// One typed digit, or one Backspace, at the end of the line, the pending drawing included; the
-// other key, untimed, keeps the line's length.
+// How many digits are typed and then taken back in turn: enough for the end of the line to cross
+// the field's wraps, so that both lengths are measured over the same mix of places in a line.
+constexpr int TypedRun = 64;
+
+// One typed digit, or one Backspace, at the end of the line, the pending drawing included. The
+// digits of a run are typed one by one and then taken back one by one; only the one kind of key
+// is timed.
 void timeTypedKey(benchmark::State& bench, CKeypadDlg* dialog, bool blanks, bool backspace) {
     const auto length = static_cast<std::size_t>(bench.range(0));
     pasteLine(*dialog, length, blanks);
@@ -147,13 +152,28 @@ void timeTypedKey(benchmark::State& bench, CKeypadDlg* dialog, bool blanks, bool
     }
     const auto digit = [field] { sendKey(field, Qt::Key_1, QStringLiteral("1"), {}); };
     const auto erase = [field] { sendKey(field, Qt::Key_Backspace, {}, {}); };
-    runTimedIterations(bench, [&] {
-        if (backspace) digit();
+    const auto timed = [](const auto& key) {
         const auto start = Clock::now();
-        backspace ? erase() : digit();
+        key();
         const std::chrono::duration<double> spent = Clock::now() - start;
-        if (!backspace) erase();
         return spent.count();
+    };
+    int typed = 0;  // digits at the end of the line, before the run is taken back
+    bool erasing = false;
+    runTimedIterations(bench, [&] {
+        for (;;) {
+            if (!erasing && typed == TypedRun) erasing = true;
+            if (erasing && typed == 0) erasing = false;
+            if (erasing) {
+                --typed;
+                if (backspace) return timed(erase);
+                erase();
+            } else {
+                ++typed;
+                if (!backspace) return timed(digit);
+                digit();
+            }
+        }
     });
 }
 

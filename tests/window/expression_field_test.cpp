@@ -21,6 +21,7 @@
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/widget_script.h"
+#include "ui/window_model.h"
 
 namespace abaquin {
 namespace {
@@ -71,6 +72,7 @@ class ExpressionFieldTest : public testing::Test {
     void show(const std::string& text, std::size_t changedFrom) {
         field.showText(text, changedFrom);
         shown = text;
+        ASSERT_EQ(field.lastLine(), lastLineOf(text));
     }
 
     void typeKey(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {}) {
@@ -163,6 +165,14 @@ TEST_F(ExpressionFieldTest, TypingAtTheEndAndEditingAFinishedLineReadBackAsTyped
     EXPECT_EQ(field.text(), "9" + text + "1");
     EXPECT_EQ(field.widgetText(), field.text());
     EXPECT_EQ(look(), plainLook(field.text()));
+    EXPECT_EQ(field.lastLine(), lastLineOf(field.text()));
+
+    // A line break pasted among the finished lines ends the line before the typed one.
+    QApplication::clipboard()->setText(QStringLiteral("7\n8"));
+    field.moveCursor(QTextCursor::Start);
+    field.paste();
+    EXPECT_EQ(field.text(), "7\r\n89" + text + "1");
+    EXPECT_EQ(field.lastLine(), "89" + text + "1");
 
     // A backspace across the break between a finished line and the next one.
     show(text, 0);
@@ -190,10 +200,11 @@ TEST_F(ExpressionFieldTest, CopyingAcrossFinishedLinesCopiesTheTextWithoutTheirB
     EXPECT_EQ(QApplication::clipboard()->text(), multiLineToQt(text));
 }
 
-// A long typed line, with blanks and without: typed key by key, pasted whole after a record,
-// taken back by Backspace across the places where it was split, it reads back as typed; pasted,
-// it looks as the same line in a plain field, wrapped, caret included.
-TEST_F(ExpressionFieldTest, LongTypedAndPastedLinesLookLikeOnePlainParagraph) {
+// A long typed line, with blanks and without, typed key by key after a record, taken back by
+// Backspace across the places where it was split, then a long line pasted after it: it reads back
+// as typed, and it looks as a plain field looks after the same keys and the same paste, caret,
+// wraps and scrolling included, down to the pixel at every key.
+TEST_F(ExpressionFieldTest, LongTypedAndPastedLinesLookAsInAPlainField) {
     struct Case {
         const char* name;
         std::string term;
@@ -201,39 +212,77 @@ TEST_F(ExpressionFieldTest, LongTypedAndPastedLinesLookLikeOnePlainParagraph) {
     const Case cases[] = {{"with blanks", "12 + 3 "}, {"without blanks", "12+3"}};
     for (const Case& line : cases) {
         SCOPED_TRACE(line.name);
+        QPlainTextEdit plain;
+        plain.setFont(field.font());
+        plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        plain.resize(field.size());
+        plain.show();
+        const auto lookOf = [](QPlainTextEdit& edit) {
+            edit.moveCursor(QTextCursor::End);
+            edit.ensureCursorVisible();
+            focusWindowOf(edit);
+            QApplication::processEvents();
+            return edit.grab().toImage();
+        };
+        // Compared at every key while neither draws a caret: only the focused one would.
+        int keysLookingAlike = 0;
+        int keysFindingTheLastLine = 0;
+        int keys = 0;
+        const auto typeBoth = [&](int key, const QString& text) {
+            for (QWidget* edit : {static_cast<QWidget*>(&field), static_cast<QWidget*>(&plain)}) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+                QApplication::sendEvent(edit, &press);
+            }
+            QApplication::processEvents();
+            ++keys;
+            if (field.grab().toImage() == plain.grab().toImage()) ++keysLookingAlike;
+            if (field.lastLine() == lastLineOf(field.text())) ++keysFindingTheLastLine;
+        };
+
+        const std::string record = "] 1 + 2 = 3\r\n";
+        show(record, 0);
+        plain.setPlainText(multiLineToQt(record));
         std::string typed;
         while (typed.size() < 600)
             typed += line.term;
-        const std::string record = "] 1 + 2 = 3\r\n";
-        show(record, 0);
         field.moveCursor(QTextCursor::End);
+        plain.moveCursor(QTextCursor::End);
+        field.setCursorWidth(0);
+        plain.setCursorWidth(0);
         for (const char ch : typed)
-            typeKey(Qt::Key_unknown, QString(QLatin1Char(ch)));
+            typeBoth(Qt::Key_unknown, QString(QLatin1Char(ch)));
         EXPECT_EQ(field.text(), record + typed);
         EXPECT_EQ(field.widgetText(), record + typed);
         EXPECT_GT(field.document()->blockCount(), 2) << "the typed line was never split";
+        EXPECT_EQ(lookOf(field), lookOf(plain));
 
         // Backspace over several lines: each takes the character before the caret.
         std::string kept = record + typed;
         for (int press = 0; press < 200; ++press) {
-            typeKey(Qt::Key_Backspace);
+            typeBoth(Qt::Key_Backspace, {});
             kept.pop_back();
         }
+        EXPECT_EQ(keysLookingAlike, keys);
+        EXPECT_EQ(keysFindingTheLastLine, keys);
+        field.setCursorWidth(1);
+        plain.setCursorWidth(1);
         EXPECT_EQ(field.text(), kept);
         EXPECT_EQ(field.widgetText(), kept);
+        EXPECT_EQ(lookOf(field), lookOf(plain));
 
         // A long line pasted at the end, then selected whole and copied.
         std::string pasted;
         while (pasted.size() < 20000)
             pasted += line.term;
         QApplication::clipboard()->setText(toQt(pasted));
-        field.moveCursor(QTextCursor::End);
         field.paste();
+        plain.paste();
         EXPECT_EQ(field.text(), kept + pasted);
         EXPECT_EQ(field.widgetText(), kept + pasted);
-        EXPECT_EQ(look(), plainLook(kept + pasted));
-        typeKey(Qt::Key_5, QStringLiteral("5"));
+        EXPECT_EQ(lookOf(field), lookOf(plain));
+        typeBoth(Qt::Key_5, QStringLiteral("5"));
         EXPECT_EQ(field.text(), kept + pasted + "5");
+        EXPECT_EQ(lookOf(field), lookOf(plain));
         field.selectAll();
         field.copy();
         EXPECT_EQ(QApplication::clipboard()->text(), multiLineToQt(kept + pasted + "5"));

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -22,11 +23,9 @@ namespace {
 // joined: deleting a break then leaves the joined paragraph with the end it really has.
 constexpr int EndsInSoftBreak = 1;
 
-// The last paragraph is split once it has more lines than this, keeping its last lines.
-constexpr int MostTailLines = 6;
-constexpr int KeptTailLines = 2;
-// Paragraphs of a text written whole are cut into pieces of this many lines.
-constexpr int PieceLines = 4;
+// Finished lines are split off in pieces of this many lines. Qt lays the last paragraph out again
+// at every key, so it is split often: the pieces are short.
+constexpr int PieceLines = 2;
 // Shorter paragraphs never need a split; checked before asking Qt for the lines.
 constexpr int ShortestSplitParagraph = 48;
 // How many paragraphs an update walks back before it writes the whole text instead.
@@ -61,6 +60,20 @@ bool isParagraphEnd(QChar ch) {
 
 bool isLineBreakByte(char ch) {
     return ch == '\n' || ch == '\r';
+}
+
+// `text` with a soft break, written as a paragraph end, before each of `breaks` (ascending).
+QString withSoftBreaks(const QString& text, const std::vector<int>& breaks) {
+    QString pieces;
+    pieces.reserve(text.size() + static_cast<qsizetype>(breaks.size()));
+    int from = 0;
+    for (const int at : breaks) {
+        pieces += QStringView(text).mid(from, at - from);
+        pieces += QLatin1Char('\n');
+        from = at;
+    }
+    pieces += QStringView(text).mid(from);
+    return pieces;
 }
 
 // Where each line of `paragraph` starts when Qt wraps it as a paragraph of `edit`'s document.
@@ -134,6 +147,28 @@ void ExpressionEdit::writeText(const std::string& text) {
     engineShown_ = false;
 }
 
+std::string_view ExpressionEdit::lastLine() const {
+    const std::string_view text(text_);
+    const std::size_t end = lastParagraphStart_;
+    const std::size_t inTail = text.substr(end).rfind('\n');
+    if (inTail != std::string_view::npos) return text.substr(end + inTail + 1);
+    // Before the last paragraph, only the bytes not yet searched are: those of the pieces split
+    // off since the last key.
+    if (lineStartBefore_ > end) searchedUpTo_ = lineStartBefore_ = 0;
+    if (searchedUpTo_ < end) {
+        const std::size_t found = text.substr(searchedUpTo_, end - searchedUpTo_).rfind('\n');
+        if (found != std::string_view::npos) lineStartBefore_ = searchedUpTo_ + found + 1;
+    }
+    searchedUpTo_ = end;
+    return text.substr(lineStartBefore_);
+}
+
+void ExpressionEdit::forgetLineSearch(std::size_t changedFrom) {
+    if (changedFrom >= searchedUpTo_) return;
+    searchedUpTo_ = changedFrom;
+    if (lineStartBefore_ > changedFrom) searchedUpTo_ = lineStartBefore_ = 0;
+}
+
 std::string ExpressionEdit::widgetText() const {
     QString joined;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
@@ -188,6 +223,7 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
     cursor.insertText(multiLineToQt(std::string_view(text).substr(cut)));
     writing_ = false;
 
+    forgetLineSearch(cut);
     text_.resize(cut);
     text_.append(text, cut);
     lastParagraphStart_ = start;
@@ -210,6 +246,8 @@ void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
     if (splitLongLines && isVisible()) {
         // Cut every long paragraph where Qt would wrap it, every few lines, before Qt holds the
         // text: a long paragraph is laid out by Qt neither now nor at a later change.
+        std::vector<int> lineOfBreak;  // for each soft break, the line of the text it starts
+        int lineCount = 0;
         const int size = static_cast<int>(shown.size());
         for (int start = 0; start <= size;) {
             int end = start;
@@ -217,25 +255,26 @@ void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
                 ++end;
             if (end - start + 1 >= ShortestSplitParagraph) {
                 const std::vector<int> lines = lineStarts(shown.mid(start, end - start), *this);
-                for (std::size_t line = PieceLines; line < lines.size(); line += PieceLines)
+                for (std::size_t line = PieceLines; line < lines.size(); line += PieceLines) {
                     softBreaks.push_back(start + lines[line]);
+                    lineOfBreak.push_back(lineCount + static_cast<int>(line));
+                }
+                lineCount += static_cast<int>(lines.size());
+            } else {
+                ++lineCount;  // one at least; counting fewer keeps more lines whole at the end
             }
             start = end + 1;
+        }
+        // The lines the field shows when scrolled to the end stay inside one paragraph.
+        while (!lineOfBreak.empty() && lineCount - lineOfBreak.back() < keptTailLines()) {
+            lineOfBreak.pop_back();
+            softBreaks.pop_back();
         }
     }
     if (softBreaks.empty()) {
         setPlainText(shown);
     } else {
-        QString pieces;
-        pieces.reserve(shown.size() + static_cast<qsizetype>(softBreaks.size()));
-        int from = 0;
-        for (const int at : softBreaks) {
-            pieces += QStringView(shown).mid(from, at - from);
-            pieces += QLatin1Char('\n');
-            from = at;
-        }
-        pieces += QStringView(shown).mid(from);
-        setPlainText(pieces);
+        setPlainText(withSoftBreaks(shown, softBreaks));
         // The k-th soft break (from 0) ends the paragraph whose text ends at softBreaks[k] + k.
         std::size_t next = 0;
         for (QTextBlock block = document()->begin(); block.isValid() && next < softBreaks.size();
@@ -252,37 +291,104 @@ void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
     // The scroll bar counts the lines of the paragraphs laid out, and one for any other.
     layOut(document()->begin(), ShortestSplitParagraph);
     writing_ = false;
+    forgetLineSearch(0);
     text_ = text;
     paragraphCount_ = document()->blockCount();
     const std::string last = paragraphBytes(document()->lastBlock());
     lastParagraphStart_ = text_.size() >= last.size() ? text_.size() - last.size() : 0;
 }
 
+int ExpressionEdit::shownLines() const {
+    return viewport()->height() / std::max(1, fontMetrics().lineSpacing());
+}
+
+int ExpressionEdit::keptTailLines() const {
+    // When Qt jumps to a line, where it draws it depends on whether the line starts a paragraph.
+    // Scrolled to the end, the field's top line is inside the last paragraph when it keeps more
+    // lines than the field shows, as it would be in the unsplit paragraph.
+    return shownLines() + 1;
+}
+
 void ExpressionEdit::splitFinishedLines() {
-    QTextBlock last = document()->lastBlock();
-    if (last.length() < ShortestSplitParagraph || !isVisible()) return;
-    if (hasSoftBreaks_ && viewport()->width() != splitWidth_) return;
+    if (!isVisible() || (hasSoftBreaks_ && viewport()->width() != splitWidth_)) return;
     auto* layout = static_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    QTextBlock last = document()->lastBlock();
     layout->ensureBlockLayout(last);
+    // Shortened by Backspace, the last paragraph takes the piece before back while the field's
+    // top line is still above it, so that the join moves no line Qt has at the top.
+    if (last.layout()->lineCount() <= std::max(1, shownLines() - 2) &&
+        isSoftBreakAfter(last.previous())) {
+        takeBackLastPiece();
+        return;
+    }
+    if (last.length() < ShortestSplitParagraph) return;
     const QTextLayout* lines = last.layout();
-    if (lines->lineCount() <= MostTailLines) return;
-    const int splitAt = lines->lineAt(lines->lineCount() - KeptTailLines).textStart();
-    const std::string finished = multiLineFromQt(last.text().left(splitAt));
+    std::vector<int> cuts;  // positions in the paragraph before which a soft break goes
+    for (int line = PieceLines; lines->lineCount() - line >= keptTailLines(); line += PieceLines)
+        cuts.push_back(lines->lineAt(line).textStart());
+    if (cuts.empty()) return;
+    const std::string finished = multiLineFromQt(last.text().left(cuts.back()));
     // The split must fall where the bytes say it does; a text that does not convert back as it
     // was converted keeps its paragraph whole.
     if (text_.compare(lastParagraphStart_, finished.size(), finished) != 0) return;
-    writing_ = true;
-    QTextCursor cursor(document());
-    cursor.setPosition(last.position() + splitAt);
-    cursor.insertBlock();
-    writing_ = false;
-    document()->lastBlock().previous().setUserState(EndsInSoftBreak);
-    document()->lastBlock().setUserState(-1);
-    layOut(document()->lastBlock().previous(), 0);
+    const int start = last.position();
+    keepingTopLine(last, last.firstLineNumber() + PieceLines, [this, start, &cuts] {
+        writing_ = true;
+        QTextCursor cursor(document());
+        cursor.beginEditBlock();
+        for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+            cursor.setPosition(start + *cut);
+            cursor.insertBlock();
+        }
+        cursor.endEditBlock();
+        writing_ = false;
+    });
+    QTextBlock piece = document()->findBlock(start);
+    for (std::size_t count = 0; count < cuts.size(); ++count, piece = piece.next())
+        piece.setUserState(EndsInSoftBreak);
+    piece.setUserState(-1);
+    layOut(document()->findBlock(start), 0);
     lastParagraphStart_ += finished.size();
     paragraphCount_ = document()->blockCount();
     hasSoftBreaks_ = true;
     splitWidth_ = viewport()->width();
+}
+
+void ExpressionEdit::keepingTopLine(const QTextBlock& first, int firstMoved,
+                                    const std::function<void()>& change) {
+    // Qt's view remembers its top line by paragraph number and line within it, with the fraction
+    // of a pixel it has scrolled past. Splitting or joining paragraphs above the top line would
+    // leave that number on another paragraph, and the next scroll, reckoned from there, would
+    // move the text by a pixel. So the view goes up to the first line of the first paragraph the
+    // change touches, which keeps its number, and back down, a round trip that leaves the
+    // fraction as it was.
+    QScrollBar* bar = verticalScrollBar();
+    const int top = bar->value();
+    const int anchor = first.firstLineNumber();
+    if (top < firstMoved && firstVisibleBlock().blockNumber() <= first.blockNumber()) {
+        change();
+        return;
+    }
+    bar->setValue(anchor);
+    change();
+    bar->setValue(top);
+}
+
+void ExpressionEdit::takeBackLastPiece() {
+    // The piece starts where Qt wrapped, so joined again it wraps as in the whole paragraph.
+    const QTextBlock piece = document()->lastBlock().previous();
+    const std::size_t bytes = paragraphBytes(piece).size();
+    keepingTopLine(piece, document()->lastBlock().firstLineNumber(), [this] {
+        writing_ = true;
+        QTextCursor cursor(document());
+        cursor.setPosition(tailStart() - 1);
+        cursor.deleteChar();
+        writing_ = false;
+    });
+    document()->lastBlock().setUserState(-1);
+    layOut(document()->lastBlock(), 0);
+    lastParagraphStart_ -= bytes;
+    paragraphCount_ = document()->blockCount();
 }
 
 void ExpressionEdit::joinSoftBreaks() {
@@ -321,20 +427,10 @@ int ExpressionEdit::tailStart() const {
 void ExpressionEdit::joinIfEditReaches(int from) {
     if (!hasSoftBreaks_ || from >= tailStart()) return;
     // A Backspace at the start of the last paragraph takes the lines split off just before it
-    // back into it, which the next split cuts again; they start where Qt wrapped, so they wrap as
-    // they would in the whole paragraph.
+    // back into it, which a later split cuts again.
     const QTextBlock previous = document()->lastBlock().previous();
     if (from >= previous.position() && isSoftBreakAfter(previous)) {
-        const std::size_t bytes = paragraphBytes(previous).size();
-        writing_ = true;
-        QTextCursor cursor(document());
-        cursor.setPosition(tailStart() - 1);
-        cursor.deleteChar();
-        writing_ = false;
-        document()->lastBlock().setUserState(-1);
-        layOut(document()->lastBlock(), 0);
-        lastParagraphStart_ -= bytes;
-        paragraphCount_ = document()->blockCount();
+        takeBackLastPiece();
         return;
     }
     // An edit among the other finished lines would leave them wrapped as they were before it, so
@@ -445,22 +541,16 @@ bool ExpressionEdit::pasteSplit(const QString& pasted) {
     const QString before = last.text().left(cursor.selectionStart() - start);
     const QString paragraph = before + pasted + last.text().mid(cursor.selectionEnd() - start);
     const std::vector<int> lines = lineStarts(paragraph, *this);
-    if (lines.size() <= static_cast<std::size_t>(MostTailLines)) return false;
+    const std::size_t kept = static_cast<std::size_t>(keptTailLines());
     std::vector<int> softBreaks;
-    for (std::size_t line = PieceLines; line + KeptTailLines <= lines.size(); line += PieceLines)
+    for (std::size_t line = PieceLines; line + kept <= lines.size(); line += PieceLines)
         softBreaks.push_back(lines[line]);
-    QString pieces;
-    pieces.reserve(paragraph.size() + static_cast<qsizetype>(softBreaks.size()));
-    int from = 0;
+    if (softBreaks.empty()) return false;
+    const QString pieces = withSoftBreaks(paragraph, softBreaks);
     const int caret = static_cast<int>(before.size() + pasted.size());
-    int caretShift = 0;  // soft breaks before the caret; one where it is puts it on the next line
-    for (const int at : softBreaks) {
-        pieces += QStringView(paragraph).mid(from, at - from);
-        pieces += QLatin1Char('\n');
-        from = at;
-        if (at <= caret) ++caretShift;
-    }
-    pieces += QStringView(paragraph).mid(from);
+    // Soft breaks before the caret; one where it is puts it on the next line.
+    const auto caretShift = std::count_if(softBreaks.begin(), softBreaks.end(),
+                                          [caret](int at) { return at <= caret; });
 
     writing_ = true;
     QTextCursor edit(document());
@@ -474,6 +564,7 @@ bool ExpressionEdit::pasteSplit(const QString& pasted) {
     block.setUserState(-1);
     layOut(document()->findBlock(start), 0);
 
+    forgetLineSearch(lastParagraphStart_);
     text_.resize(lastParagraphStart_);
     text_ += multiLineFromQt(paragraph);
     lastParagraphStart_ += multiLineFromQt(paragraph.left(softBreaks.back())).size();
@@ -482,7 +573,7 @@ bool ExpressionEdit::pasteSplit(const QString& pasted) {
     splitWidth_ = viewport()->width();
     engineShown_ = false;
     QTextCursor placed(document());
-    placed.setPosition(start + caret + caretShift);
+    placed.setPosition(start + caret + static_cast<int>(caretShift));
     setTextCursor(placed);
     ensureCursorVisible();
     if (edited_) edited_();
@@ -522,11 +613,13 @@ void ExpressionEdit::onTextChanged() {
     const QTextBlock last = document()->lastBlock();
     if (document()->blockCount() == paragraphCount_ && userChangeFrom_ >= last.position()) {
         // Typing at the end: only the last paragraph has changed.
+        forgetLineSearch(lastParagraphStart_);
         text_.resize(lastParagraphStart_);
         text_ += paragraphBytes(last);
         // Kept short, the last paragraph costs Qt the same to lay out at every key.
         splitFinishedLines();
     } else {
+        forgetLineSearch(0);
         text_ = widgetText();
         paragraphCount_ = document()->blockCount();
         const std::size_t lastSize = paragraphBytes(last).size();

@@ -4,9 +4,15 @@
 // Qt lays a paragraph out as a whole, and the keypad writes the whole record as one line: kept
 // as one paragraph, the record would be laid out again, in full, on every key. So the field
 // keeps the end of the last line in a paragraph of its own. Once that paragraph has grown past a
-// few lines, its finished lines are split off, at the very places Qt wrapped them, into a
-// paragraph that is never laid out again. Such a split is soft: it shows as the line wrap it
+// few lines, its finished lines are split off, at the very places Qt wrapped them, into
+// paragraphs that are never laid out again. Such a split is soft: it shows as the line wrap it
 // replaces, it is no character of the text, and the field reads its text back without it.
+//
+// The same holds for a line the user types or pastes: typed, its last paragraph is split as it
+// grows and takes its pieces back as Backspace shortens it; pasted, it goes in already split.
+// Where Qt wraps a long paragraph is found a window of characters at a time, because Qt's own
+// line breaking looks ahead to the next place a line may break, which in a line without blanks is
+// its end: laying such a line out whole costs the square of its length.
 //
 // The field also keeps its text as the engine's Windows-1252 bytes, so that reading it back
 // converts nothing, and an update from the engine rewrites only what changed, usually an append.
@@ -17,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QMimeData;
 
@@ -35,6 +42,9 @@ class ExpressionEdit : public QPlainTextEdit {
 
     // The field's text, Windows-1252 with "\r\n" line breaks, kept up to date with every edit.
     const std::string& text() const { return text_; }
+    // The last line of text(), after its last line break; at the end of a long line typed in
+    // the field, found without reading the line again at every key.
+    std::string_view lastLine() const;
     // The same, read from the widget's paragraphs: what the user sees.
     std::string widgetText() const;
 
@@ -60,6 +70,16 @@ class ExpressionEdit : public QPlainTextEdit {
     void replaceFrom(const std::string& text, std::size_t same);
     void resetText(const std::string& text, bool splitLongLines);
     void splitFinishedLines();
+    // How many whole lines the field shows.
+    int shownLines() const;
+    // How many lines the last paragraph keeps when its finished lines are split off.
+    int keptTailLines() const;
+    void takeBackLastPiece();
+    // Runs `change`, which splits or joins paragraphs from `first` on without moving a line and
+    // gives the lines from the field's line `firstMoved` on other paragraph numbers, and leaves
+    // the view on the line it showed at the top.
+    void keepingTopLine(const QTextBlock& first, int firstMoved,
+                        const std::function<void()>& change);
     void joinSoftBreaks();
     void joinIfEditReaches(int from);
     bool pasteSplit(const QString& pasted);
@@ -77,6 +97,11 @@ class ExpressionEdit : public QPlainTextEdit {
     bool hasSoftBreaks_ = false;
     bool userChanged_ = false;  // since the last text change the user made, before it is read
     int userChangeFrom_ = 0;
+    // The text before searchedUpTo_ has been searched for line breaks: the last one there ends
+    // at lineStartBefore_ (0 without one).
+    void forgetLineSearch(std::size_t changedFrom);
+    mutable std::size_t searchedUpTo_ = 0;
+    mutable std::size_t lineStartBefore_ = 0;
     int paragraphCount_ = 1;
     int splitWidth_ = 0;  // the width the soft breaks were placed for
     std::function<void()> edited_;

@@ -474,7 +474,7 @@ std::string CKeypadDlg::expressionFieldText() const {
 
 void CKeypadDlg::onExpressionEdited() {
     const std::string& text = expressionField_->text();
-    model_.expressionEdited(lastLineOf(text), !text.empty());
+    model_.expressionEdited(std::string(expressionField_->lastLine()), !text.empty());
 }
 
 void CKeypadDlg::copy() {
@@ -638,7 +638,7 @@ void CKeypadDlg::showPickedItem(int selector, std::string_view) {
 }
 
 std::string CKeypadDlg::expressionLastLine() const {
-    return lastLineOf(expressionField_->text());
+    return std::string(expressionField_->lastLine());
 }
 
 void CKeypadDlg::expressionCaretToEnd() {
