@@ -30,8 +30,10 @@ constexpr int PieceLines = 2;
 constexpr int ShortestSplitParagraph = 48;
 // How many paragraphs an update walks back before it writes the whole text instead.
 constexpr int LongestWalkBack = 64;
-// How many characters of a long paragraph are laid out at once to find where Qt wraps it.
-constexpr int WrapWindow = 2048;
+// How many characters of a long paragraph are laid out at once to find where Qt wraps it. In a
+// line without blanks Qt looks ahead to the window's end for every line, so the window is kept
+// short; much shorter, and the lines laid out twice where windows meet would cost more.
+constexpr int WrapWindow = 512;
 // A pasted text at least this long is wrapped and split by the field before Qt sees it.
 constexpr int LongPaste = 512;
 
@@ -241,12 +243,14 @@ void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
     writing_ = true;
     QString shown = multiLineToQt(text);
     hasSoftBreaks_ = false;
-    std::vector<int> softBreaks;  // positions in `shown` before which a soft break goes
+    std::vector<int> softBreaks;      // positions in `shown` before which a soft break goes
+    std::vector<int> paragraphLines;  // the lines of each paragraph the field will hold
     // Qt wraps a paragraph only once the field is shown at its width.
     if (splitLongLines && isVisible()) {
         // Cut every long paragraph where Qt would wrap it, every few lines, before Qt holds the
         // text: a long paragraph is laid out by Qt neither now nor at a later change.
         std::vector<int> lineOfBreak;  // for each soft break, the line of the text it starts
+        std::vector<std::size_t> paragraphOfBreak;  // and the paragraph it starts
         int lineCount = 0;
         const int size = static_cast<int>(shown.size());
         for (int start = 0; start <= size;) {
@@ -255,18 +259,32 @@ void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
                 ++end;
             if (end - start + 1 >= ShortestSplitParagraph) {
                 const std::vector<int> lines = lineStarts(shown.mid(start, end - start), *this);
-                for (std::size_t line = PieceLines; line < lines.size(); line += PieceLines) {
-                    softBreaks.push_back(start + lines[line]);
-                    lineOfBreak.push_back(lineCount + static_cast<int>(line));
+                int pieceStart = 0;
+                for (int line = PieceLines; line < static_cast<int>(lines.size());
+                     line += PieceLines) {
+                    softBreaks.push_back(start + lines[static_cast<std::size_t>(line)]);
+                    lineOfBreak.push_back(lineCount + line);
+                    paragraphLines.push_back(line - pieceStart);
+                    paragraphOfBreak.push_back(paragraphLines.size());
+                    pieceStart = line;
                 }
+                paragraphLines.push_back(static_cast<int>(lines.size()) - pieceStart);
                 lineCount += static_cast<int>(lines.size());
             } else {
-                ++lineCount;  // one at least; counting fewer keeps more lines whole at the end
+                // One at least; counting fewer keeps more lines whole at the end, and Qt counts
+                // the others once it lays the paragraph out.
+                paragraphLines.push_back(1);
+                ++lineCount;
             }
             start = end + 1;
         }
         // The lines the field shows when scrolled to the end stay inside one paragraph.
         while (!lineOfBreak.empty() && lineCount - lineOfBreak.back() < keptTailLines()) {
+            const auto joined = static_cast<std::ptrdiff_t>(paragraphOfBreak.back());
+            paragraphLines[static_cast<std::size_t>(joined) - 1] +=
+                paragraphLines[static_cast<std::size_t>(joined)];
+            paragraphLines.erase(paragraphLines.begin() + joined);
+            paragraphOfBreak.pop_back();
             lineOfBreak.pop_back();
             softBreaks.pop_back();
         }
@@ -288,8 +306,12 @@ void ExpressionEdit::resetText(const std::string& text, bool splitLongLines) {
         hasSoftBreaks_ = true;
         splitWidth_ = viewport()->width();
     }
-    // The scroll bar counts the lines of the paragraphs laid out, and one for any other.
-    layOut(document()->begin(), ShortestSplitParagraph);
+    if (paragraphLines.size() == static_cast<std::size_t>(document()->blockCount())) {
+        setLineCounts(document()->begin(), paragraphLines);
+    } else {
+        // The scroll bar counts the lines of the paragraphs laid out, and one for any other.
+        layOut(document()->begin(), ShortestSplitParagraph);
+    }
     writing_ = false;
     forgetLineSearch(0);
     text_ = text;
@@ -332,7 +354,9 @@ void ExpressionEdit::splitFinishedLines() {
     // was converted keeps its paragraph whole.
     if (text_.compare(lastParagraphStart_, finished.size(), finished) != 0) return;
     const int start = last.position();
-    keepingTopLine(last, last.firstLineNumber() + PieceLines, [this, start, &cuts] {
+    std::vector<int> counts(cuts.size(), PieceLines);
+    counts.push_back(lines->lineCount() - static_cast<int>(cuts.size()) * PieceLines);
+    keepingTopLine(last, last.firstLineNumber() + PieceLines, [this, start, &cuts, &counts] {
         writing_ = true;
         QTextCursor cursor(document());
         cursor.beginEditBlock();
@@ -342,12 +366,12 @@ void ExpressionEdit::splitFinishedLines() {
         }
         cursor.endEditBlock();
         writing_ = false;
+        setLineCounts(document()->findBlock(start), counts);
     });
     QTextBlock piece = document()->findBlock(start);
     for (std::size_t count = 0; count < cuts.size(); ++count, piece = piece.next())
         piece.setUserState(EndsInSoftBreak);
     piece.setUserState(-1);
-    layOut(document()->findBlock(start), 0);
     lastParagraphStart_ += finished.size();
     paragraphCount_ = document()->blockCount();
     hasSoftBreaks_ = true;
@@ -411,6 +435,15 @@ void ExpressionEdit::joinSoftBreaks() {
     restored.setPosition(anchor);
     restored.setPosition(position, QTextCursor::KeepAnchor);
     setTextCursor(restored);
+}
+
+void ExpressionEdit::setLineCounts(QTextBlock from, const std::vector<int>& counts) {
+    for (const int count : counts) {
+        from.setLineCount(count);
+        from = from.next();
+    }
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    Q_EMIT layout->documentSizeChanged(layout->documentSize());
 }
 
 void ExpressionEdit::layOut(QTextBlock from, int shortest) {
@@ -562,7 +595,9 @@ bool ExpressionEdit::pasteSplit(const QString& pasted) {
     for (std::size_t piece = 0; piece < softBreaks.size(); ++piece, block = block.next())
         block.setUserState(EndsInSoftBreak);
     block.setUserState(-1);
-    layOut(document()->findBlock(start), 0);
+    std::vector<int> counts(softBreaks.size(), PieceLines);
+    counts.push_back(static_cast<int>(lines.size() - softBreaks.size() * PieceLines));
+    setLineCounts(document()->findBlock(start), counts);
 
     forgetLineSearch(lastParagraphStart_);
     text_.resize(lastParagraphStart_);

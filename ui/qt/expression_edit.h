@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QMimeData;
 
@@ -86,6 +87,9 @@ class ExpressionEdit : public QPlainTextEdit {
     // Lays out the paragraphs from `from` on that have at least `shortest` characters, so that
     // the scroll bar counts their lines as a single wrapped paragraph would have them.
     void layOut(QTextBlock from, int shortest);
+    // Gives the paragraphs from `from` on the line counts Qt would find in laying them out, which
+    // the scroll bar counts, without laying them out: Qt does that for the few it shows.
+    void setLineCounts(QTextBlock from, const std::vector<int>& counts);
     int tailStart() const;
     void onContentsChange(int position, int removed, int added);
     void onTextChanged();
