@@ -18,13 +18,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -107,26 +107,14 @@ long residentKb(pid_t pid) {
     return -1;
 }
 
-// The processor time all the threads of a process have used so far, in milliseconds, from the
-// scheduler's nanosecond counts; -1 when it cannot be read. A busy machine stretches the time to
-// the first frame but hardly this.
+// The processor time, user and system, that the whole process has used so far, in milliseconds,
+// threads that have already ended included; -1 when it cannot be read. A busy machine stretches
+// the time to the first frame but hardly this.
 double processorMs(pid_t pid) {
-    const std::filesystem::path tasks = "/proc/" + number(static_cast<long>(pid)) + "/task";
-    std::error_code error;
-    long long nanoseconds = 0;
-    bool read = false;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        std::string first;
-        if (!(schedstat >> first)) continue;
-        long long value = 0;
-        const auto [end, failed] =
-            std::from_chars(first.data(), first.data() + first.size(), value);
-        if (failed != std::errc() || end != first.data() + first.size()) continue;
-        nanoseconds += value;
-        read = true;
-    }
-    return read ? static_cast<double>(nanoseconds) / 1e6 : -1;
+    clockid_t clock = 0;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
+    return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
 }
 
 // The process that owns a window, from the _NET_WM_PID it set; nullopt when it set none.
