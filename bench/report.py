@@ -150,10 +150,11 @@ def window_rows(build):
 
 
 def startup_rows(build, source):
-    # The goal is judged on the processor time, user and system, that each program has used when
-    # its first frame is drawn: on a shared machine the time on the clock to that frame is
-    # stretched by whatever else runs, and by more the longer a program runs, while the work done
-    # hardly moves. The clock time is shown beside it, as the user feels it, with its own ratio.
+    # The goal is judged on the processor time, user and system, all threads, that each program
+    # has used when it hands its first frame to the X server (noted inside the program by
+    # bench/startup/first_frame_clock.cpp): on a shared machine the time on the clock to that
+    # frame is stretched by whatever else runs, by more the longer a program runs, while the work
+    # done hardly moves. The clock time is shown beside it, as the user feels it, with its ratio.
     time_what = "start-up processor time to drawn window, against a bare Qt dialog"
     clock_what = "start-up clock time to drawn window (shown, not judged)"
     memory_what = "start-up resident memory, against a bare Qt dialog"

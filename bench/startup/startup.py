@@ -4,10 +4,12 @@
 Starts a virtual X display of its own (Xvfb -br, so a window not yet drawn is black), then times
 abaquin and floor_dialog, a bare Qt dialog of the same size and controls, from exec to a drawn
 window with startup_probe: one warm-up run of each, then RUNS runs of each, alternating. Prints
-the medians of the processor time used by the first frame, of the time on the clock to it, and
+the medians of the processor time used by the first frame (noted inside each program by
+first_frame_clock as the frame is handed to the X server), of the time on the clock to it, and
 of the resident memory after start; with --json, writes them to FILE.
 
-usage: startup.py [--build DIR | --abaquin EXE --floor EXE --probe EXE] [--runs N] [--json FILE]
+usage: startup.py [--build DIR | --abaquin EXE --floor EXE --probe EXE --frames LIBRARY]
+                  [--runs N] [--json FILE]
 """
 import argparse
 import json
@@ -69,7 +71,7 @@ def environment(display, runtime):
 def probe(tools, command, env, settle):
     """One start: a dict of drawn_ms, map_ms, cpu_ms, width, height, rss_kb, drawn_rss_kb."""
     result = subprocess.run(
-        [tools.probe, "--settle", str(settle)] + command,
+        [tools.probe, "--settle", str(settle), "--frames", tools.frames] + command,
         env=env,
         stdout=subprocess.PIPE,
         stderr=subprocess.PIPE,
@@ -89,10 +91,14 @@ def tools_from(arguments):
         tools = os.path.join(build, "bench", "startup")
         arguments.floor = arguments.floor or os.path.join(tools, "floor_dialog")
         arguments.probe = arguments.probe or os.path.join(tools, "startup_probe")
+        arguments.frames = arguments.frames or os.path.join(tools, "libfirst_frame_clock.so")
     for name in ("abaquin", "floor", "probe"):
         path = getattr(arguments, name)
         if not path or not os.access(path, os.X_OK):
             fail("no %s program at %s (give --build DIR or --%s EXE)" % (name, path, name))
+    if not arguments.frames or not os.path.isfile(arguments.frames):
+        fail("no first_frame_clock library at %s (give --build DIR or --frames LIBRARY)"
+             % arguments.frames)
     return arguments
 
 
@@ -102,6 +108,7 @@ def main():
     parser.add_argument("--abaquin", help="the calculator")
     parser.add_argument("--floor", help="floor_dialog")
     parser.add_argument("--probe", help="startup_probe")
+    parser.add_argument("--frames", help="first_frame_clock, the library the probe loads into each")
     parser.add_argument("--runs", type=int, default=15, help="runs of each (default 15)")
     parser.add_argument("--settle", type=int, default=200,
                         help="ms after the first frame at which the memory is read (default 200)")
