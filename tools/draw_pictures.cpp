@@ -4,7 +4,8 @@
 // after changing a drawing:  draw-pictures resources/pictures
 //
 // The key faces are drawn large, at 8 pixels per horizontal dialog unit and 7 per vertical one,
-// so that the window can scale them down to the button's size on any screen and stay sharp.
+// so that the window can scale them down to the button's size on any screen and stay sharp. They
+// are written as grey pictures whose grey is the symbol's coverage.
 
 #include <QColor>
 #include <QDir>
@@ -369,7 +370,11 @@ int run(const QString& directory) {
     }
     bool ok = true;
     for (const KeyPicture& key : keyPictures()) {
-        const QImage face = drawKey(key);
+        // The window takes only how much of each pixel the symbol covers, so that is all a face
+        // holds: one byte a pixel, written as a grey picture, a quarter of what the window's
+        // first frame would otherwise decode.
+        QImage face = drawKey(key).convertToFormat(QImage::Format_Alpha8);
+        face.reinterpretAsFormat(QImage::Format_Grayscale8);
         for (const char* suffix : {"D", "U", "X"})
             ok = save(face, dir,
                       QString::fromLatin1(key.stem) + QString::fromLatin1(suffix) +

@@ -4,9 +4,12 @@
 Starts a virtual X display of its own (Xvfb -br, so a window not yet drawn is black), then times
 abaquin and floor_dialog, a bare Qt dialog of the same size and controls, from exec to a drawn
 window with startup_probe: one warm-up run of each, then RUNS runs of each, alternating. Prints
-the medians of the time and of the resident memory after start; with --json, writes them to FILE.
+the medians of the processor time used by the first frame (noted inside each program by
+first_frame_clock as the frame is handed to the X server), of the time on the clock to it, and
+of the resident memory after start; with --json, writes them to FILE.
 
-usage: startup.py [--build DIR | --abaquin EXE --floor EXE --probe EXE] [--runs N] [--json FILE]
+usage: startup.py [--build DIR | --abaquin EXE --floor EXE --probe EXE --frames LIBRARY]
+                  [--runs N] [--json FILE]
 """
 import argparse
 import json
@@ -17,7 +20,8 @@ import subprocess
 import sys
 import tempfile
 
-# abaquin may take this much longer than the floor, and hold this much more memory.
+# abaquin may use this much more processor time than the floor by its first frame, and hold this
+# much more memory.
 TIME_GOAL = 1.15
 MEMORY_GOAL_KB = 5 * 1024
 
@@ -67,7 +71,7 @@ def environment(display, runtime):
 def probe(tools, command, env, settle):
     """One start: a dict of drawn_ms, map_ms, cpu_ms, width, height, rss_kb, drawn_rss_kb."""
     result = subprocess.run(
-        [tools.probe, "--settle", str(settle)] + command,
+        [tools.probe, "--settle", str(settle), "--frames", tools.frames] + command,
         env=env,
         stdout=subprocess.PIPE,
         stderr=subprocess.PIPE,
@@ -87,10 +91,14 @@ def tools_from(arguments):
         tools = os.path.join(build, "bench", "startup")
         arguments.floor = arguments.floor or os.path.join(tools, "floor_dialog")
         arguments.probe = arguments.probe or os.path.join(tools, "startup_probe")
+        arguments.frames = arguments.frames or os.path.join(tools, "libfirst_frame_clock.so")
     for name in ("abaquin", "floor", "probe"):
         path = getattr(arguments, name)
         if not path or not os.access(path, os.X_OK):
             fail("no %s program at %s (give --build DIR or --%s EXE)" % (name, path, name))
+    if not arguments.frames or not os.path.isfile(arguments.frames):
+        fail("no first_frame_clock library at %s (give --build DIR or --frames LIBRARY)"
+             % arguments.frames)
     return arguments
 
 
@@ -100,6 +108,7 @@ def main():
     parser.add_argument("--abaquin", help="the calculator")
     parser.add_argument("--floor", help="floor_dialog")
     parser.add_argument("--probe", help="startup_probe")
+    parser.add_argument("--frames", help="first_frame_clock, the library the probe loads into each")
     parser.add_argument("--runs", type=int, default=15, help="runs of each (default 15)")
     parser.add_argument("--settle", type=int, default=200,
                         help="ms after the first frame at which the memory is read (default 200)")
@@ -131,27 +140,31 @@ def main():
         return statistics.median(run[field] for run in runs)
 
     floor_ms, abaquin_ms = median(floor, "drawn_ms"), median(abaquin, "drawn_ms")
+    if any(run["cpu_ms"] < 0 for run in floor + abaquin):
+        fail("the processor time of a program could not be read")
+    floor_cpu, abaquin_cpu = median(floor, "cpu_ms"), median(abaquin, "cpu_ms")
     floor_rss, abaquin_rss = median(floor, "rss_kb"), median(abaquin, "rss_kb")
-    ratio = abaquin_ms / floor_ms
+    # The goal is on the processor time by the first frame: a loaded machine stretches the time
+    # on the clock, which is shown beside it, far more than the work done.
+    ratio = abaquin_cpu / floor_cpu
     print("start-up on Xvfb, window %s, medians of %d runs each:" % (size, arguments.runs))
-    print("  floor    %7.1f ms  %7d kB" % (floor_ms, floor_rss))
-    print("  abaquin  %7.1f ms  %7d kB" % (abaquin_ms, abaquin_rss))
-    print("  time  %.2f x the floor (goal: at most %.2f)%s"
+    print("           processor     clock    memory")
+    print("  floor    %7.1f ms  %7.1f ms  %7d kB" % (floor_cpu, floor_ms, floor_rss))
+    print("  abaquin  %7.1f ms  %7.1f ms  %7d kB" % (abaquin_cpu, abaquin_ms, abaquin_rss))
+    print("  processor time  %.2f x the floor (goal: at most %.2f)%s"
           % (ratio, TIME_GOAL, "" if ratio <= TIME_GOAL else "  OVER"))
+    print("  clock time      %.2f x the floor" % (abaquin_ms / floor_ms))
     print("  memory  %+d kB over the floor (goal: at most %+d)%s"
           % (abaquin_rss - floor_rss, MEMORY_GOAL_KB,
              "" if abaquin_rss - floor_rss <= MEMORY_GOAL_KB else "  OVER"))
-    # The processor time by the first frame hardly depends on how busy the machine is, so it
-    # tells a slow run on a loaded machine from a slower program.
-    print("  processor time by the first frame: floor %.1f ms, abaquin %.1f ms (%.2f x)"
-          % (median(floor, "cpu_ms"), median(abaquin, "cpu_ms"),
-             median(abaquin, "cpu_ms") / median(floor, "cpu_ms")))
     if arguments.json:
         with open(arguments.json, "w") as out:
             json.dump(
                 {
                     "floor_ms": round(floor_ms, 2),
                     "abaquin_ms": round(abaquin_ms, 2),
+                    "floor_cpu_ms": round(floor_cpu, 2),
+                    "abaquin_cpu_ms": round(abaquin_cpu, 2),
                     "ratio": round(ratio, 3),
                     "floor_rss_kb": int(floor_rss),
                     "abaquin_rss_kb": int(abaquin_rss),

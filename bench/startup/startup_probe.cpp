@@ -1,30 +1,33 @@
 // startup_probe: how long a program takes from exec to its first drawn window on an X display.
 //
-// usage: startup_probe [--settle MS] [--timeout MS] COMMAND [ARGUMENT...]
+// usage: startup_probe [--settle MS] [--timeout MS] [--frames LIBRARY] COMMAND [ARGUMENT...]
 //
 // It watches the root window for a top-level window being mapped, starts COMMAND, and once the
 // window is mapped reads a cross-shaped strip of it back until most of its pixels are no longer
 // black: on an Xvfb started with -br a window shows black until its program draws it. It prints
 // one line
 //   drawn_ms=41.20 map_ms=38.75 cpu_ms=30.12 width=516 height=612 rss_kb=30212 drawn_rss_kb=29870
-// with the times from exec to the drawn and to the mapped window, the processor time the program
-// had used when it was drawn, the window's size, and the program's resident memory MS
-// milliseconds (200 unless told) after the window was drawn, when start-up work left for later
-// has run, and as it was when the window was drawn. Then it kills the program. It exits 1 when
-// the window does not appear in time or the program ends first.
+// with the times from exec to the drawn and to the mapped window, the processor time (user and
+// system, all threads) the program had used when it handed the window's first frame to the X
+// server, as the first_frame_clock library given with --frames notes it inside the program, or
+// without it when the probe saw the window drawn, the window's size, and the program's resident
+// memory MS milliseconds (200 unless told) after the window was drawn, when start-up work left
+// for later has run, and as it was when the window was drawn. Then it kills the program. It exits
+// 1 when the window does not appear in time or the program ends first.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -37,12 +40,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* Usage =
-    "usage: startup_probe [--settle MS] [--timeout MS] COMMAND [ARGUMENT...]\n";
+    "usage: startup_probe [--settle MS] [--timeout MS] [--frames LIBRARY] COMMAND [ARGUMENT...]\n";
 
 struct Options {
     int settleMs = 200;
     int timeoutMs = 30000;
-    std::vector<char*> command;  // ends with nullptr
+    const char* framesLibrary = nullptr;  // first_frame_clock, when given
+    std::vector<char*> command;           // ends with nullptr
 };
 
 bool readMs(std::string_view text, int& value) {
@@ -59,8 +63,14 @@ std::optional<Options> readOptions(int argc, char** argv) {
         int* target = word == "--settle"    ? &options.settleMs
                       : word == "--timeout" ? &options.timeoutMs
                                             : nullptr;
-        if (target == nullptr) break;
-        if (at + 1 >= argc || !readMs(argv[at + 1], *target)) return std::nullopt;
+        const bool frames = word == "--frames";
+        if (target == nullptr && !frames) break;
+        if (at + 1 >= argc) return std::nullopt;
+        if (frames) {
+            options.framesLibrary = argv[at + 1];
+        } else if (!readMs(argv[at + 1], *target)) {
+            return std::nullopt;
+        }
         at += 2;  // the option and its value
     }
     if (at >= argc) return std::nullopt;
@@ -107,26 +117,49 @@ long residentKb(pid_t pid) {
     return -1;
 }
 
-// The processor time all the threads of a process have used so far, in milliseconds, from the
-// scheduler's nanosecond counts; -1 when it cannot be read. A busy machine stretches the time to
-// the first frame but hardly this.
+// The processor time, user and system, that the whole process has used so far, in milliseconds,
+// threads that have already ended included; -1 when it cannot be read. A busy machine stretches
+// the time to the first frame but hardly this.
 double processorMs(pid_t pid) {
-    const std::filesystem::path tasks = "/proc/" + number(static_cast<long>(pid)) + "/task";
-    std::error_code error;
-    long long nanoseconds = 0;
-    bool read = false;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        std::string first;
-        if (!(schedstat >> first)) continue;
-        long long value = 0;
-        const auto [end, failed] =
-            std::from_chars(first.data(), first.data() + first.size(), value);
-        if (failed != std::errc() || end != first.data() + first.size()) continue;
-        nanoseconds += value;
-        read = true;
+    clockid_t clock = 0;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
+    return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
+}
+
+// The processor time, in milliseconds, at which the program handed over the last piece of the
+// window's first frame, from first_frame_clock's lines "DRAWABLE NANOSECONDS" on `fd` (drawable
+// 0 for a flush of the connection): the pieces for the window before the flush that follows the
+// first of them. nullopt when no piece for the window was noted.
+std::optional<double> firstFrameMs(int fd, Window window) {
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    std::optional<long long> last;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) break;  // a line cut short
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        unsigned long drawable = 0;
+        long long nanoseconds = 0;
+        const auto [space, first] =
+            std::from_chars(line.data(), line.data() + line.size(), drawable);
+        if (first != std::errc() || space == line.data() + line.size() || *space != ' ' ||
+            std::from_chars(space + 1, line.data() + line.size(), nanoseconds).ec != std::errc()) {
+            continue;
+        }
+        if (drawable == window) {
+            last = nanoseconds;
+        } else if (drawable == 0 && last) {
+            break;
+        }
     }
-    return read ? static_cast<double>(nanoseconds) / 1e6 : -1;
+    if (!last) return std::nullopt;
+    return static_cast<double>(*last) / 1e6;
 }
 
 // The process that owns a window, from the _NET_WM_PID it set; nullopt when it set none.
@@ -208,14 +241,28 @@ int main(int argc, char** argv) {
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
 
+    int frames[2] = {-1, -1};  // the pipe first_frame_clock writes its lines to
+    if (options->framesLibrary != nullptr && pipe2(frames, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return fail(0, "cannot make a pipe");
+    }
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child < 0) return fail(0, "cannot fork");
     if (child == 0) {
         close(ConnectionNumber(display));
+        if (options->framesLibrary != nullptr) {
+            const int fd = dup(frames[1]);  // kept across exec
+            if (fd < 0 ||
+                setenv("STARTUP_PROBE_FRAMES_FD", number(static_cast<long>(fd)).c_str(), 1) != 0 ||
+                setenv("LD_PRELOAD", options->framesLibrary, 1) != 0) {
+                _exit(127);
+            }
+        }
         execvp(options->command[0], options->command.data());
         _exit(127);
     }
+
+    if (frames[1] >= 0) close(frames[1]);
 
     // The child's top-level window being mapped.
     Window window = None;
@@ -254,8 +301,22 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     const double drawnMs = millisecondsSince(start);
-    const double cpuMs = processorMs(child);
+    // The processor time is read with the program stopped: the kernel adds a running thread's
+    // time up only when the thread leaves the processor or at its next tick, so a program read
+    // while it runs seems to have used up to a tick less than it has.
+    int status = 0;
+    if (kill(child, SIGSTOP) != 0 || waitpid(child, &status, WUNTRACED) != child ||
+        !WIFSTOPPED(status)) {
+        return fail(child, "the program could not be stopped to read its processor time");
+    }
+    double cpuMs = processorMs(child);
+    if (options->framesLibrary != nullptr) {
+        const std::optional<double> frameMs = firstFrameMs(frames[0], window);
+        if (!frameMs) return fail(child, "the program's first frame was not noted");
+        cpuMs = *frameMs;
+    }
     const long drawnRss = residentKb(child);
+    kill(child, SIGCONT);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(options->settleMs));
     const long rss = residentKb(child);

@@ -99,6 +99,16 @@ TEST_F(WindowTest, EveryControlSitsWhereTheTableSaysInDialogUnitsOfItsFont) {
     EXPECT_FALSE(window.control(DefaultButton)->isVisible());
 }
 
+// The window makes its controls under its own font; the program's other windows (menus, message
+// boxes, the help viewer) must find the application's font as it was.
+TEST(WindowFont, MakingTheWindowLeavesTheApplicationFontAsItWas) {
+    const QFont before = QApplication::font();
+    CKeypadDlg window;
+    EXPECT_EQ(QApplication::font(), before);
+    EXPECT_NE(QApplication::font(), window.font());
+    EXPECT_EQ(window.control(ResultField)->font(), window.font());
+}
+
 TEST_F(WindowTest, CaptionsShowTheirCharacters) {
     const struct {
         int control;

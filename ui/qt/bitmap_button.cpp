@@ -13,10 +13,25 @@ namespace {
 
 // The pictures are all PNG and are read as such: left to find the format out, the reader first
 // loads every image format plugin installed to ask each whether it reads the file.
-QPixmap readPng(const QString& path) {
+QImage readPngImage(const QString& path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+QPixmap readPng(const QString& path) {
+    return QPixmap::fromImage(readPngImage(path));
+}
+
+// A key's face is a grey picture of how much of each pixel its symbol covers (draw-pictures
+// writes it so), read as the alpha of an image; a null image when it is anything else.
+QImage readCoverage(const QString& path) {
+    QImage image = readPngImage(path);
+    if (image.format() != QImage::Format_Grayscale8 ||
+        !image.reinterpretAsFormat(QImage::Format_Alpha8)) {
+        return {};
+    }
+    return image;
 }
 
 }  // namespace
@@ -48,23 +63,22 @@ bool CBitmapButton::LoadBitmaps(const QString& normal, const QString& pressed,
     for (Picture* picture : {&normal_, &pressed_, &focused_}) {
         if (!QFile::exists(picture->path)) return false;
     }
-    return !pixmapOf(normal_).isNull();
+    return !coverageOf(normal_).isNull();
 }
 
-const QPixmap& CBitmapButton::pixmapOf(Picture& picture) {
-    if (picture.pixmap.isNull()) picture.pixmap = readPng(picture.path);
-    return picture.pixmap;
+const QImage& CBitmapButton::coverageOf(Picture& picture) {
+    if (picture.coverage.isNull()) picture.coverage = readCoverage(picture.path);
+    return picture.coverage;
 }
 
 const QPixmap& CBitmapButton::symbolOf(Picture& picture, QSize size, qreal scale,
                                        const QColor& colour) {
     if (symbol_.picture != &picture || symbol_.size != size || symbol_.scale != scale ||
         symbol_.colour != colour) {
-        QImage image = pixmapOf(picture)
-                           .toImage()
+        QImage image = coverageOf(picture)
                            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        // The picture's own colour is dropped; its coverage takes the palette's.
+        // The coverage takes the palette's colour.
         QPainter tint(&image);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(image.rect(), colour);

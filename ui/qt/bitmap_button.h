@@ -1,11 +1,13 @@
 // An owner-drawn push button that shows one of three pictures: its face, its face while held
-// down, and its face while it has the keyboard focus. The pictures hold the key's symbol alone:
-// the button is drawn as the style in force draws any push button, and the symbol over it in
-// the palette's button-text colour, scaled from the large picture to the screen's pixels.
+// down, and its face while it has the keyboard focus. The pictures hold the key's symbol alone,
+// as how much of each pixel it covers: the button is drawn as the style in force draws any push
+// button, and the symbol over it in the palette's button-text colour, scaled from the large
+// picture to the screen's pixels.
 #pragma once
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -26,9 +28,9 @@ class CBitmapButton : public QPushButton {
   private:
     struct Picture {
         QString path;
-        QPixmap pixmap;
+        QImage coverage;  // how much of each pixel the symbol covers, as alpha
     };
-    const QPixmap& pixmapOf(Picture& picture);
+    const QImage& coverageOf(Picture& picture);
     // The symbol of `picture` in `colour`, `size` device pixels large at `scale` device pixels
     // to a widget pixel; made again only when one of them changes, so that painting a key stays
     // one copy of pixels.

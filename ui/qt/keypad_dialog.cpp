@@ -222,6 +222,24 @@ QRect placeOf(const Control& row, const DialogUnits& units) {
     return place;
 }
 
+// While it lives, the application's font is the window's. Qt's text fields lay out their empty
+// text in the application's font as they are made, before they take the font of their window:
+// made under the window's font, they load no second font, which would cost the first frame about
+// as much as the window's own font does. The other windows of the program get the application's
+// own font back when it is restored.
+class ApplicationFontAs {
+  public:
+    explicit ApplicationFontAs(const QFont& font) : saved_(QApplication::font()) {
+        QApplication::setFont(font);
+    }
+    ~ApplicationFontAs() { QApplication::setFont(saved_); }
+    ApplicationFontAs(const ApplicationFontAs&) = delete;
+    ApplicationFontAs& operator=(const ApplicationFontAs&) = delete;
+
+  private:
+    QFont saved_;
+};
+
 bool isReturn(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
@@ -242,8 +260,11 @@ CKeypadDlg::CKeypadDlg() : QDialog(nullptr), model_(*this), state_(model_) {
     const DialogUnits units(font());
     setFixedSize(units.toPixelsX(172), units.toPixelsY(188));
     useListStyle();
-    createControls(units);
-    createWindowMenu(units);
+    {
+        const ApplicationFontAs windowFont(font());
+        createControls(units);
+        createWindowMenu(units);
+    }
     helpViewer_ = new HelpViewer(this);
     helpViewer_->setContextItems(
         [this](QMenu& menu, std::optional<int> control) { addContextItems(menu, control); });
