@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,6 +108,16 @@ TEST(WindowFont, MakingTheWindowLeavesTheApplicationFontAsItWas) {
     EXPECT_EQ(QApplication::font(), before);
     EXPECT_NE(QApplication::font(), window.font());
     EXPECT_EQ(window.control(ResultField)->font(), window.font());
+
+    // A change of the desktop's theme gives the other windows the desktop's font again.
+    QFont stale = before;
+    stale.setPointSize(before.pointSize() + 7);
+    QApplication::setFont(stale);
+    QEvent themeChange(QEvent::ThemeChange);
+    QApplication::sendEvent(&window, &themeChange);
+    EXPECT_EQ(QApplication::font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    EXPECT_EQ(window.control(ResultField)->font(), window.font());
+    QApplication::setFont(before);
 }
 
 TEST_F(WindowTest, CaptionsShowTheirCharacters) {

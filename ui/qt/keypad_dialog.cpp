@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -569,6 +570,15 @@ void CKeypadDlg::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     model_.requestExit();
+}
+
+void CKeypadDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Once set, even back to what it was while the controls were made, the application's font
+    // no longer follows the desktop's by itself: the program's other windows (menus, message
+    // boxes, the help viewer) take the desktop's new font here.
+    if (event->type() == QEvent::ThemeChange)
+        QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
 bool CKeypadDlg::eventFilter(QObject* watched, QEvent* event) {

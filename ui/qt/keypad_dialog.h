@@ -88,6 +88,7 @@ class CKeypadDlg : public QDialog, public ModelView {
   protected:
     void reject() override;  // the Esc key
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
