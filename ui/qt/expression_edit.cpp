@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
@@ -30,10 +31,10 @@ constexpr int PieceLines = 2;
 constexpr int ShortestSplitParagraph = 48;
 // How many paragraphs an update walks back before it writes the whole text instead.
 constexpr int LongestWalkBack = 64;
-// How many characters of a long paragraph are laid out at once to find where Qt wraps it. In a
-// line without blanks Qt looks ahead to the window's end for every line, so the window is kept
-// short; much shorter, and the lines laid out twice where windows meet would cost more.
-constexpr int WrapWindow = 512;
+// How many characters of a long paragraph are laid out at once to find where Qt wraps it: the
+// lines laid out twice where windows meet cost more in shorter ones, and Qt's look-ahead to the
+// next place a line may break more in longer ones.
+constexpr int WrapWindow = 1024;
 // A pasted text at least this long is wrapped and split by the field before Qt sees it.
 constexpr int LongPaste = 512;
 
@@ -97,8 +98,18 @@ std::vector<int> lineStarts(const QString& paragraph, const QPlainTextEdit& edit
     for (;;) {
         int end = size - from > window ? from + window : size;
         if (end < size && paragraph.at(end).isLowSurrogate()) --end;
-        QTextLayout lines(paragraph.mid(from, end - from), document->defaultFont());
-        lines.setTextOption(document->defaultTextOption());
+        const QString text = paragraph.mid(from, end - from);
+        QTextLayout lines(text, document->defaultFont());
+        QTextOption option = document->defaultTextOption();
+        // Where a line may break nowhere, Qt looks ahead to the window's end for every line
+        // before it breaks it anywhere: told to break anywhere, it breaks at the same places
+        // without looking ahead.
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere &&
+            breaks.toNextBoundary() >= text.size()) {
+            option.setWrapMode(QTextOption::WrapAnywhere);
+        }
+        lines.setTextOption(option);
         std::vector<int> found;
         lines.beginLayout();
         for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
@@ -602,7 +613,8 @@ bool ExpressionEdit::pasteSplit(const QString& pasted) {
     forgetLineSearch(lastParagraphStart_);
     text_.resize(lastParagraphStart_);
     text_ += multiLineFromQt(paragraph);
-    lastParagraphStart_ += multiLineFromQt(paragraph.left(softBreaks.back())).size();
+    // The last piece is short: converted alone, it tells where it starts in the bytes.
+    lastParagraphStart_ = text_.size() - multiLineFromQt(paragraph.mid(softBreaks.back())).size();
     paragraphCount_ = document()->blockCount();
     hasSoftBreaks_ = true;
     splitWidth_ = viewport()->width();
