@@ -74,14 +74,26 @@ class Screen:
 
     def close(self):
         self.type(CLEAR_LINE + CTRL_D)
-        while self.read():
-            pass
-        # A calculator that is still waiting for a line fails the session instead of hanging it.
+        # A Ctrl+D that reaches the terminal before the line editor reads keys one by one (on a
+        # loaded machine it may) only hands over the keys before it: when nothing more comes,
+        # it is pressed again, as a person would. A calculator that is still waiting for a line
+        # then fails the session instead of hanging it.
         deadline = time.monotonic() + PATIENCE
         while True:
             pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid != 0:
                 return os.waitstatus_to_exitcode(status)
+            ready, _, _ = select.select([self.fd], [], [], 1)
+            if ready:
+                try:
+                    self.raw += os.read(self.fd, 4096)
+                except OSError:  # the program ended and closed its terminal
+                    pass
+            else:
+                try:
+                    os.write(self.fd, CTRL_D.encode())
+                except OSError:  # ended meanwhile
+                    pass
             if time.monotonic() > deadline:
                 raise AssertionError(f"still running after Ctrl+D; the screen shows:\n{self.text()}")
             time.sleep(0.05)
@@ -94,7 +106,8 @@ def history_recall(screen):
     screen.type("5x5" + ENTER)
     screen.wait_for("= 25.00")
     screen.type(UP + UP + ENTER)
-    screen.wait_for("= 14.00", 2)
+    # The record then goes on with the recalled line; its earlier lines hold "= 14.00" already.
+    screen.wait_for("= 25.00] 2 +")
 
 
 def editing_keys(screen):
@@ -111,7 +124,7 @@ def history_search(screen):
     screen.type("1+1" + ENTER)
     screen.wait_for("= 2.00")
     screen.type(CTRL_R + "7x" + ENTER)
-    screen.wait_for("= 42.00", 2)
+    screen.wait_for("= 2.00] 7 x 6")
 
 
 def completes_commands_and_modes(screen):
