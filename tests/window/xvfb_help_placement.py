@@ -102,8 +102,17 @@ def main():
         page = open_help(env, calculator)
         if page is None:
             fail("the help page did not open")
-        time.sleep(0.5)
-        calc_frame, page_frame = frame_of(env, calculator), frame_of(env, page)
+        # The window manager maps the page and then moves it where the calculator asks; on a
+        # busy machine that can take a while, so the frames are read again until the page has
+        # left the calculator or the time is up.
+        deadline = time.time() + 10
+        while True:
+            calc_frame, page_frame = frame_of(env, calculator), frame_of(env, page)
+            on_screen = (page_frame[0] >= 0 and page_frame[1] >= 0 and
+                         page_frame[2] <= SCREEN[0] and page_frame[3] <= SCREEN[1])
+            if (overlap(calc_frame, page_frame) == 0 and on_screen) or time.time() > deadline:
+                break
+            time.sleep(0.2)
         if overlap(calc_frame, page_frame) > 0:
             problems.append("the help page %r covers the calculator %r" % (page_frame, calc_frame))
         if page_frame[0] < 0 or page_frame[1] < 0 or page_frame[2] > SCREEN[0] or page_frame[3] > SCREEN[1]:
