@@ -97,6 +97,14 @@ def main():
         calculator = find_window(env, CAPTION, timeout=20)
         if calculator is None:
             fail("no window titled %r appeared" % CAPTION)
+        # The page is placed beside the calculator's frame, which the window manager draws and
+        # then tells the program about; a person clicks "Aide" on a framed window.
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            _, extents = run(env, "xprop", "-id", calculator, "_NET_FRAME_EXTENTS")
+            if "=" in extents:
+                break
+            time.sleep(0.1)
         time.sleep(1.0)
 
         page = open_help(env, calculator)
