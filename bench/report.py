@@ -100,8 +100,10 @@ def run_benchmark(build, name):
             return "%s: %s" % (run.get("run_name", "?"), run.get("error_message", "error"))
         if run.get("aggregate_name") != "median":
             continue
-        # "engine_key/digit/calculations:10/manual_time": the family, then the size.
-        parts = [part for part in run["run_name"].split("/") if part != "manual_time"]
+        # "engine_key/digit/calculations:10/manual_time": the family, then the size; a run given
+        # its own time also names it ("min_time:1.000").
+        parts = [part for part in run["run_name"].split("/")
+                 if part != "manual_time" and not part.startswith("min_time:")]
         size = int(parts[-1].split(":")[-1])
         family = "/".join(parts[:-1])
         # Each run reports the median of its own samples; the mean would follow the scheduler.

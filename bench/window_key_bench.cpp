@@ -306,11 +306,15 @@ int main(int argc, char** argv) {
                                                     blanks, backspace),
                        "characters", {100, 100000});
         }
+        // A long paste takes tens of milliseconds: each run is given a second, so that its
+        // median is taken over a score of pastes rather than two.
         timedSizes(benchmark::RegisterBenchmark(("window_paste/window" + suffix).c_str(),
-                                                abaquin::timePastedLine, &dialog, blanks),
+                                                abaquin::timePastedLine, &dialog, blanks)
+                       ->MinTime(1),
                    "characters", {100, 100000});
         timedSizes(benchmark::RegisterBenchmark(("window_paste/headless" + suffix).c_str(),
-                                                abaquin::timeHeadlessPastedLine, blanks),
+                                                abaquin::timeHeadlessPastedLine, blanks)
+                       ->MinTime(1),
                    "characters", {100000});
     }
     benchmark::RunSpecifiedBenchmarks();

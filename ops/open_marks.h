@@ -14,14 +14,16 @@ namespace abaquin {
 class OpenMarks {
   public:
     // Every index below `capacity` starts with no mark.
-    explicit OpenMarks(std::size_t capacity) : before_(capacity, 0), tree_(capacity + 1, 0) {
-        for (std::size_t node = 1; node < tree_.size(); ++node)
-            tree_[node] = static_cast<int>(lowBit(node));
+    explicit OpenMarks(std::size_t capacity) {
+        // Written once, not cleared first: a long line's tree is megabytes of fresh memory.
+        tree_.reserve(capacity + 1);
+        tree_.push_back(0);
+        for (std::size_t node = 1; node <= capacity; ++node)
+            tree_.push_back(static_cast<int>(lowBit(node)));
     }
 
     void add(std::size_t index) {
-        assert(index < before_.size());
-        ++before_[index];
+        assert(index + 1 < tree_.size());
         ++total_;
         for (std::size_t node = index + 1; node < tree_.size(); node += lowBit(node))
             ++tree_[node];
@@ -42,14 +44,24 @@ class OpenMarks {
     }
 
     int count() const { return total_; }
-    int countAt(std::size_t index) const { return index < before_.size() ? before_[index] : 0; }
+    // The marks before one character: its weight less its own one, read from the tree without a
+    // second array. A node less the nodes below it is one weight; read for the characters in
+    // turn, that is a step or two on average.
+    int countAt(std::size_t index) const {
+        const std::size_t node = index + 1;
+        if (node >= tree_.size()) return 0;
+        int weight = tree_[node];
+        const std::size_t below = node - lowBit(node);
+        for (std::size_t child = node - 1; child != below; child -= lowBit(child))
+            weight -= tree_[child];
+        return weight - 1;
+    }
     bool anyAt(std::size_t index) const { return countAt(index) != 0; }
 
   private:
     static std::size_t lowBit(std::size_t node) { return node & (~node + 1); }
 
-    std::vector<int> before_;  // the marks before each character
-    std::vector<int> tree_;
+    std::vector<int> tree_;  // node i: the weights of the characters in (i - lowBit(i), i]
     int total_ = 0;
 };
 
