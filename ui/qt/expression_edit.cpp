@@ -104,9 +104,8 @@ std::vector<int> lineStarts(const QString& paragraph, const QPlainTextEdit& edit
         // Where a line may break nowhere, Qt looks ahead to the window's end for every line
         // before it breaks it anywhere: told to break anywhere, it breaks at the same places
         // without looking ahead.
-        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
         if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere &&
-            breaks.toNextBoundary() >= text.size()) {
+            QTextBoundaryFinder(QTextBoundaryFinder::Line, text).toNextBoundary() >= text.size()) {
             option.setWrapMode(QTextOption::WrapAnywhere);
         }
         lines.setTextOption(option);
@@ -365,9 +364,8 @@ void ExpressionEdit::splitFinishedLines() {
     // was converted keeps its paragraph whole.
     if (text_.compare(lastParagraphStart_, finished.size(), finished) != 0) return;
     const int start = last.position();
-    std::vector<int> counts(cuts.size(), PieceLines);
-    counts.push_back(lines->lineCount() - static_cast<int>(cuts.size()) * PieceLines);
-    keepingTopLine(last, last.firstLineNumber() + PieceLines, [this, start, &cuts, &counts] {
+    const int lineCount = lines->lineCount();
+    keepingTopLine(last, last.firstLineNumber() + PieceLines, [this, start, &cuts, lineCount] {
         writing_ = true;
         QTextCursor cursor(document());
         cursor.beginEditBlock();
@@ -377,13 +375,19 @@ void ExpressionEdit::splitFinishedLines() {
         }
         cursor.endEditBlock();
         writing_ = false;
-        setLineCounts(document()->findBlock(start), counts);
+        notePieces(document()->findBlock(start), cuts.size(), lineCount);
     });
-    QTextBlock piece = document()->findBlock(start);
-    for (std::size_t count = 0; count < cuts.size(); ++count, piece = piece.next())
+    lastParagraphStart_ += finished.size();
+}
+
+void ExpressionEdit::notePieces(const QTextBlock& first, std::size_t breaks, int lines) {
+    QTextBlock piece = first;
+    for (std::size_t count = 0; count < breaks; ++count, piece = piece.next())
         piece.setUserState(EndsInSoftBreak);
     piece.setUserState(-1);
-    lastParagraphStart_ += finished.size();
+    std::vector<int> counts(breaks, PieceLines);
+    counts.push_back(lines - static_cast<int>(breaks) * PieceLines);
+    setLineCounts(first, counts);
     paragraphCount_ = document()->blockCount();
     hasSoftBreaks_ = true;
     splitWidth_ = viewport()->width();
@@ -602,22 +606,13 @@ bool ExpressionEdit::pasteSplit(const QString& pasted) {
     edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     edit.insertText(pieces);
     writing_ = false;
-    QTextBlock block = document()->findBlock(start);
-    for (std::size_t piece = 0; piece < softBreaks.size(); ++piece, block = block.next())
-        block.setUserState(EndsInSoftBreak);
-    block.setUserState(-1);
-    std::vector<int> counts(softBreaks.size(), PieceLines);
-    counts.push_back(static_cast<int>(lines.size() - softBreaks.size() * PieceLines));
-    setLineCounts(document()->findBlock(start), counts);
+    notePieces(document()->findBlock(start), softBreaks.size(), static_cast<int>(lines.size()));
 
     forgetLineSearch(lastParagraphStart_);
     text_.resize(lastParagraphStart_);
     text_ += multiLineFromQt(paragraph);
     // The last piece is short: converted alone, it tells where it starts in the bytes.
     lastParagraphStart_ = text_.size() - multiLineFromQt(paragraph.mid(softBreaks.back())).size();
-    paragraphCount_ = document()->blockCount();
-    hasSoftBreaks_ = true;
-    splitWidth_ = viewport()->width();
     engineShown_ = false;
     QTextCursor placed(document());
     placed.setPosition(start + caret + static_cast<int>(caretShift));

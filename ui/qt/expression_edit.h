@@ -75,6 +75,9 @@ class ExpressionEdit : public QPlainTextEdit {
     int shownLines() const;
     // How many lines the last paragraph keeps when its finished lines are split off.
     int keptTailLines() const;
+    // Marks the `breaks` pieces from `first` on as ending in soft breaks and the paragraph after
+    // them as the last, and shares among them the `lines` of the paragraph they were cut from.
+    void notePieces(const QTextBlock& first, std::size_t breaks, int lines);
     void takeBackLastPiece();
     // Runs `change`, which splits or joins paragraphs from `first` on without moving a line and
     // gives the lines from the field's line `firstMoved` on other paragraph numbers, and leaves
