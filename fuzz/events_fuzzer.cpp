@@ -154,8 +154,8 @@ class Session {
         HeadlessWindow& window = calculator_.window();
         const bool lineFull =
             window.focusedControl() == ExpressionField &&
-            readTypedLine(lastLineOf(window.field(ExpressionField).text)).text.size() >=
-                LongestTypedLine;
+            readTypedLine(std::string(lastLineOf(window.field(ExpressionField).text)))
+                    .text.size() >= LongestTypedLine;
         if (lineFull && key != '\b') return;
         const std::string text(1, key);
         perform("type " + scriptText(text), [&] { window.type(text); });

@@ -20,8 +20,11 @@ namespace abaquin {
 namespace {
 
 // Position of the later of the last '>' and the last ']', or -1.
+// The marks a typed line starts after: the end of a result, or of keys taken over.
+constexpr std::string_view TypedLineMarks = ">]";
+
 int lastMark(const std::string& text) {
-    const std::size_t mark = text.find_last_of(">]");
+    const std::size_t mark = text.find_last_of(TypedLineMarks);
     return mark == std::string::npos ? -1 : static_cast<int>(mark);
 }
 
@@ -128,6 +131,14 @@ TypedLine typedLineOf(std::string lastLine) {
 
 TypedLine readTypedLine(const std::string& lastLine) {
     return typedLineOf(lastLine);
+}
+
+std::string_view typedLineEnd(std::string_view lastLine) {
+    // With the byte before it, the mark is still cut off as it is from the whole line, which is
+    // cut only when it is longer than one byte.
+    const std::size_t mark = lastLine.find_last_of(TypedLineMarks);
+    if (mark == std::string_view::npos || mark == 0) return lastLine;
+    return lastLine.substr(mark - 1);
 }
 
 namespace {

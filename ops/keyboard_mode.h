@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/engine_state.h"
 
@@ -26,6 +27,11 @@ struct TypedLine {
     int lastLineLength = 0;  // the length of the field's last line before the cut
 };
 TypedLine readTypedLine(const std::string& lastLine);
+// The end of the field's last line that the operations above read, from the byte before its last
+// '>' or ']' on, or the whole line without one: they read the typed line after that mark and the
+// line's last characters. Weeks of keypad use leave a record line of megabytes, which need not
+// travel with every key.
+std::string_view typedLineEnd(std::string_view lastLine);
 
 // The longest typed line that is evaluated. Bracketing and replaying a line take time and
 // memory that grow with it, faster than linearly for some lines; a longer one (a pasted file, say)

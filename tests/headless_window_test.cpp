@@ -164,7 +164,8 @@ TEST_F(HeadlessWindowTest, TextWrittenByTheProgramRaisesNoEvent) {
 }
 
 // The engine never reads the field: each change carries the field's last line, however long the
-// record before it.
+// record before it, from the byte before the line's last mark on, which is what the keyboard
+// operations read of it.
 TEST_F(HeadlessWindowTest, AChangeOfTheExpressionFieldCarriesItsLastLine) {
     model().writeExpressionField("1 + 2 = 3.00>\r\n4");
     ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
@@ -172,7 +173,7 @@ TEST_F(HeadlessWindowTest, AChangeOfTheExpressionFieldCarriesItsLastLine) {
     ASSERT_EQ(window().type("5"), std::nullopt);
     ASSERT_EQ(window().type("\b\b\b"), std::nullopt);
     EXPECT_EQ(takeEvents(), (Events{"TextChanged 1019 45", "TextChanged 1019 4", "TextChanged 1019",
-                                    "TextChanged 1019 1 + 2 = 3.00>"}));
+                                    "TextChanged 1019 0>"}));
 }
 
 // A click into the expression field takes the focus as Tab does, and whichever way the focus

@@ -1,6 +1,7 @@
 // The bracketing of a typed line: the engine evaluates strictly from left to right, so these
 // inserted parentheses are the only place where operator precedence is applied.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,23 @@ TEST(GroupByPrecedenceTest, BracketsTheTypedLine) {
         EXPECT_EQ(display.status == message(MessageId::MissingOpenParenthesis),
                   c.missingOpenParenthesis)
             << c.name;
+    }
+}
+
+// The window passes only the end of a record line of megabytes; the typed line read from it must be
+// the one read from the whole line, and the end must be short whatever came before the mark.
+TEST(TypedLineEndTest, ReadsAsTheWholeLine) {
+    std::string record;
+    for (int calculation = 0; calculation < 1000; ++calculation)
+        record += "] 12 + 34 = 46";
+    std::vector<std::string> lines = {"", ">", "]", "1>", ">2", "2+3", "1>2+3", "] 1 + 2 = 3>"};
+    for (const char* end : {">4x5=", ">", "]", "> 7 + \xE6\x97\xA5"})
+        lines.push_back(record + end);
+    for (const std::string& line : lines) {
+        const std::string_view end = typedLineEnd(line);
+        EXPECT_TRUE(line.ends_with(end)) << line;
+        EXPECT_EQ(readTypedLine(std::string(end)).text, readTypedLine(line).text) << line;
+        EXPECT_LT(end.size(), 20U) << line.substr(0, 20);
     }
 }
 

@@ -48,7 +48,7 @@ void HeadlessWindow::showPickedItem(int selector, std::string_view item) {
     field.caret = field.text.size();
 }
 
-std::string HeadlessWindow::expressionLastLine() const {
+std::string_view HeadlessWindow::expressionLastLine() const {
     return lastLineOf(field(ExpressionField).text);
 }
 

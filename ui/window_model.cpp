@@ -4,13 +4,14 @@
 #include <cassert>
 #include <utility>
 
+#include "ops/keyboard_mode.h"
 #include "ui/controls.h"
 
 namespace abaquin {
 
-std::string lastLineOf(std::string_view text) {
+std::string_view lastLineOf(std::string_view text) {
     const auto lineBreak = text.rfind('\n');
-    return std::string(lineBreak == std::string_view::npos ? text : text.substr(lineBreak + 1));
+    return lineBreak == std::string_view::npos ? text : text.substr(lineBreak + 1);
 }
 
 void WindowModel::removeObserver(const WindowObserver& observer) {
@@ -71,9 +72,9 @@ EventError WindowModel::refusePaste() const {
     return "the focused control takes no paste";
 }
 
-void WindowModel::expressionEdited(std::string lastLine, bool holdsText) {
+void WindowModel::expressionEdited(std::string_view lastLine, bool holdsText) {
     holdsText_ = holdsText;
-    raise(EventKind::TextChanged, ExpressionField, std::move(lastLine));
+    raise(EventKind::TextChanged, ExpressionField, std::string(typedLineEnd(lastLine)));
 }
 
 void WindowModel::selectorEdited(int selector, const std::string& text) {
@@ -103,7 +104,8 @@ EventError WindowModel::pressKey(Key key) {
         case Key::Enter:
             // Enter calculates wherever the focus is, on a push button too: after the keys 1, +
             // and 2 it must give 3, not press 2 again. Space still presses the focused button.
-            raise(EventKind::Click, DefaultButton, view().expressionLastLine());
+            raise(EventKind::Click, DefaultButton,
+                  std::string(typedLineEnd(view().expressionLastLine())));
             break;
         case Key::Escape:
             raise(EventKind::ExitRequest, WindowControl);

@@ -24,7 +24,7 @@
 namespace abaquin {
 
 // The text after the last line break, found from the end: the record can be megabytes long.
-std::string lastLineOf(std::string_view text);
+std::string_view lastLineOf(std::string_view text);
 
 // What a view shows of the model. Texts are Windows-1252.
 class ModelView {
@@ -44,7 +44,7 @@ class ModelView {
     virtual void expressionCaretToEnd() = 0;
     // The expression field's last line (the typed line), read only when Enter needs it: the
     // record can be megabytes on one line, too long to copy at every key.
-    virtual std::string expressionLastLine() const = 0;
+    virtual std::string_view expressionLastLine() const = 0;
     // The keyboard focus goes to `control` because the model says so, not because the user
     // moved it; a view without widgets has nothing to do.
     virtual void giveFocus(int control) = 0;
@@ -95,7 +95,7 @@ class WindowModel : public Display, public WindowRequests {
     // A paste goes into the focused field only when that field takes typing.
     EventError refusePaste() const;
     // The user changed the expression field: its last line and whether any text is left.
-    void expressionEdited(std::string lastLine, bool holdsText);
+    void expressionEdited(std::string_view lastLine, bool holdsText);
     // The user changed a selector's edit text.
     void selectorEdited(int selector, const std::string& text);
     // The user picked an item of a selector (the view has written it into the edit field).

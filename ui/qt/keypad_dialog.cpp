@@ -496,7 +496,7 @@ std::string CKeypadDlg::expressionFieldText() const {
 
 void CKeypadDlg::onExpressionEdited() {
     const std::string& text = expressionField_->text();
-    model_.expressionEdited(std::string(expressionField_->lastLine()), !text.empty());
+    model_.expressionEdited(expressionField_->lastLine(), !text.empty());
 }
 
 void CKeypadDlg::copy() {
@@ -668,8 +668,8 @@ void CKeypadDlg::showPickedItem(int selector, std::string_view) {
     }
 }
 
-std::string CKeypadDlg::expressionLastLine() const {
-    return std::string(expressionField_->lastLine());
+std::string_view CKeypadDlg::expressionLastLine() const {
+    return expressionField_->lastLine();
 }
 
 void CKeypadDlg::expressionCaretToEnd() {

@@ -73,7 +73,7 @@ class CKeypadDlg : public QDialog, public ModelView {
     void showRecord(const std::string& text, std::size_t unchangedPrefix) override;
     void writeExpression(const std::string& text) override;
     void expressionCaretToEnd() override;
-    std::string expressionLastLine() const override;
+    std::string_view expressionLastLine() const override;
     // ModelView: the other fields and the lists.
     void showText(int control, const std::string& text) override;
     void showPickedItem(int selector, std::string_view item) override;
