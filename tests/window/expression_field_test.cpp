@@ -289,6 +289,47 @@ TEST_F(ExpressionFieldTest, LongTypedAndPastedLinesLookAsInAPlainField) {
     }
 }
 
+// Enter on a long typed line: the engine writes the line again from its start as the record shows
+// it. The field must hold and show the new text, however many pieces the line was split into, and
+// whether the line goes on from a record line or starts one of its own.
+class LineWrittenAgainTest : public ExpressionFieldTest,
+                             public testing::WithParamInterface<const char*> {};
+
+TEST_P(LineWrittenAgainTest, LooksAsInAPlainField) {
+    std::string record;
+    for (int calculation = 0; calculation < 200; ++calculation)
+        record += "] 12 + 34 = 46";
+    record += GetParam();
+    show(record, 0);
+    std::string typed = "1";
+    std::string written = "1";
+    while (typed.size() < 20000) {
+        typed += "+2";
+        written += " + 2";
+    }
+    written += " = 20,001.00>";
+    QApplication::clipboard()->setText(toQt(typed));
+    field.moveCursor(QTextCursor::End);
+    field.paste();
+    ASSERT_EQ(field.text(), record + typed);
+    ASSERT_GT(field.document()->blockCount(), 100) << "the pasted line was never split";
+
+    show(record + written, record.size());
+    EXPECT_EQ(field.text(), record + written);
+    EXPECT_EQ(field.widgetText(), record + written);
+    EXPECT_GT(field.document()->blockCount(), 100) << "the written line was not split";
+    EXPECT_EQ(look(), plainLook(record + written));
+    // Backspace at the end still takes the last character, and typing goes on there.
+    typeKey(Qt::Key_Backspace);
+    typeKey(Qt::Key_7, QStringLiteral("7"));
+    written.back() = '7';
+    EXPECT_EQ(field.text(), record + written);
+    EXPECT_EQ(look(), plainLook(record + written));
+}
+
+// After a result on the same line, and on a line of its own.
+INSTANTIATE_TEST_SUITE_P(AfterARecord, LineWrittenAgainTest, testing::Values(">", ">\r\n"));
+
 // The window, noting the last text the engine gave its expression field.
 class NotingWindow : public CKeypadDlg {
   public:

@@ -29,13 +29,16 @@ constexpr int EndsInSoftBreak = 1;
 constexpr int PieceLines = 2;
 // Shorter paragraphs never need a split; checked before asking Qt for the lines.
 constexpr int ShortestSplitParagraph = 48;
-// How many paragraphs an update walks back before it writes the whole text instead.
+// How many lines of the text an update walks back before it writes the whole text instead. The
+// pieces of a long line are walked back whatever their number: the update rewrites that line from
+// there, and costs as much anyway.
 constexpr int LongestWalkBack = 64;
 // How many characters of a long paragraph are laid out at once to find where Qt wraps it: the
 // lines laid out twice where windows meet cost more in shorter ones, and Qt's look-ahead to the
 // next place a line may break more in longer ones.
 constexpr int WrapWindow = 1024;
-// A pasted text at least this long is wrapped and split by the field before Qt sees it.
+// A line at least this long that a paste or an update writes at the end is wrapped and split by
+// the field before Qt sees it.
 constexpr int LongPaste = 512;
 
 bool isSoftBreakAfter(const QTextBlock& block) {
@@ -131,6 +134,29 @@ std::vector<int> lineStarts(const QString& paragraph, const QPlainTextEdit& edit
     }
 }
 
+// How far after a place a change can still decide whether a line may break there.
+constexpr int BreakContext = 4;
+
+// Whether the line `block` starts with also starts there in a text that keeps its first `kept`
+// characters (counted on into the paragraphs after it) and changes the rest. Qt ends a line where
+// the word after it no longer fits, so a change moves the line breaks back to the start of the
+// word it falls in, and to the start of the word before that. The block's start stays a line
+// start when a line may break within the kept text after it: then the word after that start
+// ends before the change. A paragraph after a line break of the text always starts a line.
+bool keepsItsStart(const QTextBlock& block, int kept) {
+    if (!block.previous().isValid() || !isSoftBreakAfter(block.previous())) return true;
+    const QString text = block.text();
+    // Near the end of the block, or of the kept text, the places found are not the whole text's.
+    const qsizetype checked = std::min<qsizetype>(text.size(), kept) - BreakContext;
+    if (checked <= 1) return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < checked;
+         at = breaks.toNextBoundary()) {
+        if (breaks.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ExpressionEdit::ExpressionEdit(QWidget* parent) : QPlainTextEdit(parent) {
@@ -203,10 +229,18 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
         return;
     }
 
-    // The paragraph the change starts in: usually the last one.
+    // The paragraph the change starts in: usually the last one. Walked back further while the
+    // line it starts with could start elsewhere in the new text.
     QTextBlock block = document()->lastBlock();
     std::size_t start = lastParagraphStart_;
-    for (int walked = 0; cut < start; ++walked) {
+    bool keptSpansBreaks = false;  // the text kept from `start` on runs into later paragraphs
+    for (int walked = 0;;) {
+        if (cut >= start) {
+            const auto keptChars =
+                multiLineToQt(std::string_view(text_).substr(start, cut - start)).size();
+            if (keepsItsStart(block, static_cast<int>(keptChars))) break;
+            keptSpansBreaks = true;
+        }
         const QTextBlock previous = block.previous();
         if (!previous.isValid() || walked == LongestWalkBack) {
             resetText(text, true);
@@ -215,6 +249,7 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
         std::size_t breakBytes = 0;
         if (!isSoftBreakAfter(previous)) {
             breakBytes = start >= 2 && text_[start - 2] == '\r' && text_[start - 1] == '\n' ? 2 : 1;
+            ++walked;
         }
         const std::string bytes = paragraphBytes(previous);
         if (start < breakBytes + bytes.size() ||
@@ -226,14 +261,27 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
         block = previous;
     }
 
-    const std::string_view kept = std::string_view(text_).substr(start, cut - start);
-    const int from = block.position() + static_cast<int>(multiLineToQt(kept).size());
-    writing_ = true;
-    QTextCursor cursor(document());
-    cursor.setPosition(from);
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.insertText(multiLineToQt(std::string_view(text).substr(cut)));
-    writing_ = false;
+    // The text from the start of `block` on, as it will read.
+    const QString kept = multiLineToQt(std::string_view(text_).substr(start, cut - start));
+    const QString added = multiLineToQt(std::string_view(text).substr(cut));
+    const QString paragraph = kept + added;
+    // A long line the update ends in goes in already split, as a pasted one does.
+    std::vector<int> softBreaks;
+    if (paragraph.size() >= LongPaste && canSplit() &&
+        std::none_of(added.begin(), added.end(), isParagraphEnd)) {
+        softBreaks = writeSplit(block, paragraph);
+    }
+    if (softBreaks.empty()) {
+        // What is kept of the paragraph stays, with any selection in it, unless it runs on into
+        // the paragraphs after it: they are joined again into this one.
+        writing_ = true;
+        QTextCursor cursor(document());
+        cursor.setPosition(block.position() +
+                           (keptSpansBreaks ? 0 : static_cast<int>(kept.size())));
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.insertText(keptSpansBreaks ? paragraph : added);
+        writing_ = false;
+    }
 
     forgetLineSearch(cut);
     text_.resize(cut);
@@ -244,6 +292,11 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
             lastParagraphStart_ = at;
             break;
         }
+    }
+    if (!softBreaks.empty()) {
+        // The last piece is short: converted alone, it tells where it starts in the bytes.
+        lastParagraphStart_ =
+            text_.size() - multiLineFromQt(paragraph.mid(softBreaks.back())).size();
     }
     paragraphCount_ = document()->blockCount();
     splitFinishedLines();
@@ -342,7 +395,7 @@ int ExpressionEdit::keptTailLines() const {
 }
 
 void ExpressionEdit::splitFinishedLines() {
-    if (!isVisible() || (hasSoftBreaks_ && viewport()->width() != splitWidth_)) return;
+    if (!canSplit()) return;
     auto* layout = static_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
     QTextBlock last = document()->lastBlock();
     layout->ensureBlockLayout(last);
@@ -574,39 +627,49 @@ void ExpressionEdit::insertFromMimeData(const QMimeData* source) {
     QPlainTextEdit::insertFromMimeData(source);
 }
 
+bool ExpressionEdit::canSplit() const {
+    // Qt wraps a paragraph only once the field is shown at its width, and the soft breaks already
+    // placed stand for the wraps of one width.
+    return isVisible() && !(hasSoftBreaks_ && viewport()->width() != splitWidth_);
+}
+
+std::vector<int> ExpressionEdit::writeSplit(const QTextBlock& first, const QString& paragraph) {
+    const std::vector<int> lines = lineStarts(paragraph, *this);
+    const std::size_t kept = static_cast<std::size_t>(keptTailLines());
+    std::vector<int> softBreaks;
+    for (std::size_t line = PieceLines; line + kept <= lines.size(); line += PieceLines)
+        softBreaks.push_back(lines[line]);
+    if (softBreaks.empty()) return softBreaks;
+    const int start = first.position();
+    writing_ = true;
+    QTextCursor edit(document());
+    edit.setPosition(start);
+    edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    edit.insertText(withSoftBreaks(paragraph, softBreaks));
+    writing_ = false;
+    notePieces(document()->findBlock(start), softBreaks.size(), static_cast<int>(lines.size()));
+    return softBreaks;
+}
+
 bool ExpressionEdit::pasteSplit(const QString& pasted) {
     // Qt would lay the pasted line out whole in the last paragraph: it goes in already split, as
     // the pieces and the short last paragraph the typing of it would have left.
     const QTextCursor cursor = textCursor();
     const QTextBlock last = document()->lastBlock();
     const int start = last.position();
-    if (isReadOnly() || !isVisible() || cursor.selectionStart() < start ||
-        (hasSoftBreaks_ && viewport()->width() != splitWidth_) ||
+    if (isReadOnly() || !canSplit() || cursor.selectionStart() < start ||
         std::any_of(pasted.begin(), pasted.end(),
                     [](QChar ch) { return isParagraphEnd(ch) || ch == QChar::LineSeparator; })) {
         return false;
     }
     const QString before = last.text().left(cursor.selectionStart() - start);
     const QString paragraph = before + pasted + last.text().mid(cursor.selectionEnd() - start);
-    const std::vector<int> lines = lineStarts(paragraph, *this);
-    const std::size_t kept = static_cast<std::size_t>(keptTailLines());
-    std::vector<int> softBreaks;
-    for (std::size_t line = PieceLines; line + kept <= lines.size(); line += PieceLines)
-        softBreaks.push_back(lines[line]);
+    const std::vector<int> softBreaks = writeSplit(last, paragraph);
     if (softBreaks.empty()) return false;
-    const QString pieces = withSoftBreaks(paragraph, softBreaks);
     const int caret = static_cast<int>(before.size() + pasted.size());
     // Soft breaks before the caret; one where it is puts it on the next line.
     const auto caretShift = std::count_if(softBreaks.begin(), softBreaks.end(),
                                           [caret](int at) { return at <= caret; });
-
-    writing_ = true;
-    QTextCursor edit(document());
-    edit.setPosition(start);
-    edit.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    edit.insertText(pieces);
-    writing_ = false;
-    notePieces(document()->findBlock(start), softBreaks.size(), static_cast<int>(lines.size()));
 
     forgetLineSearch(lastParagraphStart_);
     text_.resize(lastParagraphStart_);

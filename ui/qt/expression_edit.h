@@ -86,6 +86,11 @@ class ExpressionEdit : public QPlainTextEdit {
                         const std::function<void()>& change);
     void joinSoftBreaks();
     void joinIfEditReaches(int from);
+    bool canSplit() const;
+    // Writes `paragraph` over the text from the start of `first` to the end, cut where Qt wraps
+    // it into pieces that end in soft breaks, as typing it would have left it. Returns where the
+    // soft breaks go in `paragraph`; none, and nothing written, when it is too short for one.
+    std::vector<int> writeSplit(const QTextBlock& first, const QString& paragraph);
     bool pasteSplit(const QString& pasted);
     // Lays out the paragraphs from `from` on that have at least `shortest` characters, so that
     // the scroll bar counts their lines as a single wrapped paragraph would have them.
