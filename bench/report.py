@@ -155,8 +155,17 @@ def window_rows(build):
                                   "window: %s at the end of a typed line of N characters, %s"
                                   % ("typed digit" if key == "digit" else "Backspace", shown),
                                   [100, 100000], [count_text(100), count_text(100000)], 2))
+    # The record before the typed line must not count either.
+    calculations = [10, 100000]
+    rows.append(size_rows(results, "window_typing/digit_after_record",
+                          "window: typed digit at the end of a typed line after N calculations",
+                          calculations, [count_text(size) for size in calculations], 2))
     for blanks, shown in (("blanks", "with blanks"), ("no_blanks", "without blanks")):
         rows.append(paste_row(results, blanks, shown))
+    rows.append(size_rows(results, "window_paste/after_record",
+                          "window: Ctrl+V and Enter of 10,000 characters without blanks after N "
+                          "calculations", calculations, [count_text(size) for size in calculations],
+                          1.5))
     return rows
 
 

@@ -42,16 +42,19 @@ constexpr double CalculationResult = 3;
 
 // The window's calculator with a record of a given number of calculations, entered through the
 // engine and then shown once, as the window would show it after that many calculations. Each timed
-// calculation adds one; once the record has grown by more than 1% it is built again.
+// calculation adds to it; once the record has grown by more than `growthPercent` it is built again.
 class WindowSession {
   public:
-    WindowSession(CKeypadDlg& dialog, int calculations)
-        : dialog_(dialog), calculations_(calculations) {
+    WindowSession(CKeypadDlg& dialog, int calculations, int growthPercent = 1)
+        : dialog_(dialog), calculations_(calculations), growthPercent_(growthPercent) {
         build();
     }
 
-    void keepSize() {
-        if (dialog_.state().expressionText.size() > sizeLimit_) build();
+    // True when the record was built again.
+    bool keepSize() {
+        if (dialog_.state().expressionText.size() <= sizeLimit_) return false;
+        build();
+        return true;
     }
 
   private:
@@ -62,11 +65,12 @@ class WindowSession {
         showExpression(state);
         QApplication::processEvents();
         const std::size_t size = state.expressionText.size();
-        sizeLimit_ = size + size / 100;
+        sizeLimit_ = size + size * static_cast<std::size_t>(growthPercent_) / 100;
     }
 
     CKeypadDlg& dialog_;
     int calculations_;
+    int growthPercent_;
     std::size_t sizeLimit_ = 0;
 };
 
@@ -110,10 +114,9 @@ void timeCalculation(benchmark::State& bench, CKeypadDlg* dialog) {
 
 void sendKey(QWidget* field, int key, const QString& text, Qt::KeyboardModifiers modifiers);
 
-// A typed line of `length` characters in the expression field, pasted there as a user would, with
-// or without blanks between its terms.
+// A typed line of `length` characters at the end of the expression field, pasted there as a user
+// would, with or without blanks between its terms.
 void pasteLine(CKeypadDlg& dialog, std::size_t length, bool blanks) {
-    clearAll(dialog.state());
     QWidget* field = dialog.control(ExpressionField);
     clickWidget(field, field->rect().center());
     const std::string term = blanks ? "1 + 2 " : "1+2";
@@ -139,17 +142,11 @@ void sendKey(QWidget* field, int key, const QString& text, Qt::KeyboardModifiers
 // the field's wraps, so that both lengths are measured over the same mix of places in a line.
 constexpr int TypedRun = 64;
 
-// One typed digit, or one Backspace, at the end of the line, the pending drawing included. The
-// digits of a run are typed one by one and then taken back one by one; only the one kind of key
-// is timed.
-void timeTypedKey(benchmark::State& bench, CKeypadDlg* dialog, bool blanks, bool backspace) {
-    const auto length = static_cast<std::size_t>(bench.range(0));
-    pasteLine(*dialog, length, blanks);
+// One typed digit, or one Backspace, at the end of the focused field, the pending drawing
+// included. The digits of a run are typed one by one and then taken back one by one; only the one
+// kind of key is timed.
+void timeTypedKeys(benchmark::State& bench, bool backspace) {
     QWidget* field = QApplication::focusWidget();
-    if (dialog->expressionFieldText().size() != length) {
-        bench.SkipWithError("the pasted line is not in the expression field");
-        return;
-    }
     const auto digit = [field] { sendKey(field, Qt::Key_1, QStringLiteral("1"), {}); };
     const auto erase = [field] { sendKey(field, Qt::Key_Backspace, {}, {}); };
     const auto timed = [](const auto& key) {
@@ -175,6 +172,32 @@ void timeTypedKey(benchmark::State& bench, CKeypadDlg* dialog, bool blanks, bool
             }
         }
     });
+}
+
+// Keys at the end of a typed line of N characters.
+void timeTypedKey(benchmark::State& bench, CKeypadDlg* dialog, bool blanks, bool backspace) {
+    const auto length = static_cast<std::size_t>(bench.range(0));
+    clearAll(dialog->state());
+    pasteLine(*dialog, length, blanks);
+    if (dialog->expressionFieldText().size() != length) {
+        bench.SkipWithError("the pasted line is not in the expression field");
+        return;
+    }
+    timeTypedKeys(bench, backspace);
+}
+
+// Digits at the end of a typed line of 100 characters that goes on from the record of N keypad
+// calculations, as it does when the user clicks into the field after using the keypad.
+void timeTypedAfterRecord(benchmark::State& bench, CKeypadDlg* dialog) {
+    const WindowSession session(*dialog, static_cast<int>(bench.range(0)));
+    const std::string record = dialog->state().expressionText.text();
+    pasteLine(*dialog, 100, true);
+    const std::string shown = dialog->expressionFieldText();
+    if (shown.size() != record.size() + 100 || !shown.starts_with(record)) {
+        bench.SkipWithError("the pasted line does not follow the record in the expression field");
+        return;
+    }
+    timeTypedKeys(bench, false);
 }
 
 // "1+1+…+1", with blanks around each '+' or without, as long as it can be without passing
@@ -229,6 +252,43 @@ void timePastedLine(benchmark::State& bench, CKeypadDlg* dialog, bool blanks) {
         const auto start = Clock::now();
         paste();
         enter();
+        const std::chrono::duration<double> spent = Clock::now() - start;
+        return spent.count();
+    });
+}
+
+// A line of 10,000 characters without blanks pasted at the end of the record of N keypad
+// calculations and calculated with Enter: the record is written again from the line on, the
+// record before it untouched. The record grows by each line; the building of it again is not
+// timed.
+void timePastedAfterRecord(benchmark::State& bench, CKeypadDlg* dialog) {
+    const OnesLine line = onesLine(10000, false);
+    const QString pasted = QString::fromLatin1(line.text.data(), std::ssize(line.text));
+    WindowSession session(*dialog, static_cast<int>(bench.range(0)), 25);
+    QWidget* field = dialog->control(ExpressionField);
+    const auto takeField = [field] {
+        clickWidget(field, field->rect().center());
+        QApplication::processEvents();
+    };
+    const auto pasteAndEnter = [field] {
+        sendKey(field, Qt::Key_V, {}, Qt::ControlModifier);
+        sendKey(field, Qt::Key_Return, QStringLiteral("\r"), {});
+    };
+    takeField();
+    QGuiApplication::clipboard()->setText(pasted);
+    const std::size_t before = dialog->state().expressionText.size();
+    pasteAndEnter();
+    const EngineState& state = dialog->state();
+    if (state.currentToken.result != line.sum || state.expressionText.size() <= before ||
+        dialog->expressionFieldText() != state.expressionText.text()) {
+        bench.SkipWithError("Enter did not calculate the line pasted after the record");
+        return;
+    }
+    runTimedIterations(bench, [&] {
+        if (session.keepSize()) takeField();
+        QGuiApplication::clipboard()->setText(pasted);
+        const auto start = Clock::now();
+        pasteAndEnter();
         const std::chrono::duration<double> spent = Clock::now() - start;
         return spent.count();
     });
@@ -317,6 +377,12 @@ int main(int argc, char** argv) {
                        ->MinTime(1),
                    "characters", {100000});
     }
+    timedSizes(benchmark::RegisterBenchmark("window_typing/digit_after_record",
+                                            abaquin::timeTypedAfterRecord, &dialog),
+               "calculations", {10, 100000});
+    timedSizes(benchmark::RegisterBenchmark("window_paste/after_record",
+                                            abaquin::timePastedAfterRecord, &dialog),
+               "calculations", {10, 100000});
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -52,7 +52,7 @@ std::string paragraphBytes(const QTextBlock& block) {
     return multiLineFromQt(text);
 }
 
-std::size_t commonPrefix(const std::string& one, const std::string& other) {
+std::size_t commonPrefix(std::string_view one, std::string_view other) {
     const std::size_t shorter = std::min(one.size(), other.size());
     const auto differs = std::mismatch(
         one.begin(), one.begin() + static_cast<std::ptrdiff_t>(shorter), other.begin());
@@ -172,17 +172,20 @@ ExpressionEdit::ExpressionEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void ExpressionEdit::showText(const std::string& text, std::size_t unchangedPrefix) {
-    // The prefix is counted from the text the engine showed last, which the field still holds
-    // unless something else has been written or typed since.
-    const std::size_t same = engineShown_ ? std::min({unchangedPrefix, text_.size(), text.size()})
-                                          : commonPrefix(text_, text);
+    // The prefix is counted from the text the engine showed last, which the field still holds up
+    // to where something else was written or typed since. From there the texts are compared:
+    // a line typed with the record's blanks is then kept, and only its result is added.
+    const std::size_t known = std::min({unchangedPrefix, engineBytes_, text_.size(), text.size()});
+    const std::size_t same = known + commonPrefix(std::string_view(text_).substr(known),
+                                                  std::string_view(text).substr(known));
     replaceFrom(text, same);
-    engineShown_ = true;
+    engineBytes_ = text_.size();
 }
 
 void ExpressionEdit::writeText(const std::string& text) {
-    replaceFrom(text, commonPrefix(text_, text));
-    engineShown_ = false;
+    const std::size_t same = commonPrefix(text_, text);
+    replaceFrom(text, same);
+    engineBytes_ = std::min(engineBytes_, same);
 }
 
 std::string_view ExpressionEdit::lastLine() const {
@@ -672,11 +675,11 @@ bool ExpressionEdit::pasteSplit(const QString& pasted) {
                                           [caret](int at) { return at <= caret; });
 
     forgetLineSearch(lastParagraphStart_);
+    engineBytes_ = std::min(engineBytes_, lastParagraphStart_);
     text_.resize(lastParagraphStart_);
     text_ += multiLineFromQt(paragraph);
     // The last piece is short: converted alone, it tells where it starts in the bytes.
     lastParagraphStart_ = text_.size() - multiLineFromQt(paragraph.mid(softBreaks.back())).size();
-    engineShown_ = false;
     QTextCursor placed(document());
     placed.setPosition(start + caret + static_cast<int>(caretShift));
     setTextCursor(placed);
@@ -719,18 +722,19 @@ void ExpressionEdit::onTextChanged() {
     if (document()->blockCount() == paragraphCount_ && userChangeFrom_ >= last.position()) {
         // Typing at the end: only the last paragraph has changed.
         forgetLineSearch(lastParagraphStart_);
+        engineBytes_ = std::min(engineBytes_, lastParagraphStart_);
         text_.resize(lastParagraphStart_);
         text_ += paragraphBytes(last);
         // Kept short, the last paragraph costs Qt the same to lay out at every key.
         splitFinishedLines();
     } else {
         forgetLineSearch(0);
+        engineBytes_ = 0;
         text_ = widgetText();
         paragraphCount_ = document()->blockCount();
         const std::size_t lastSize = paragraphBytes(last).size();
         lastParagraphStart_ = text_.size() >= lastSize ? text_.size() - lastSize : 0;
     }
-    engineShown_ = false;
     if (edited_) edited_();
 }
 

@@ -104,8 +104,9 @@ class ExpressionEdit : public QPlainTextEdit {
 
     std::string text_;
     std::size_t lastParagraphStart_ = 0;  // where the widget's last paragraph starts in text_
-    bool engineShown_ = false;            // text_ is the text the engine showed last
-    bool writing_ = false;                // the program, not the user, is changing the text
+    // The leading bytes of text_ that are still those of the text the engine showed last.
+    std::size_t engineBytes_ = 0;
+    bool writing_ = false;  // the program, not the user, is changing the text
     bool hasSoftBreaks_ = false;
     bool userChanged_ = false;  // since the last text change the user made, before it is read
     int userChangeFrom_ = 0;
