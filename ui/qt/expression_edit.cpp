@@ -106,8 +106,10 @@ std::vector<int> lineStarts(const QString& paragraph, const QPlainTextEdit& edit
         QTextOption option = document->defaultTextOption();
         // Where a line may break nowhere, Qt looks ahead to the window's end for every line
         // before it breaks it anywhere: told to break anywhere, it breaks at the same places
-        // without looking ahead.
+        // without looking ahead. A window with a blank is looked at no further: a line may
+        // almost always break after one, and Qt's own way of breaking is right in any case.
         if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere &&
+            !text.contains(QLatin1Char(' ')) &&
             QTextBoundaryFinder(QTextBoundaryFinder::Line, text).toNextBoundary() >= text.size()) {
             option.setWrapMode(QTextOption::WrapAnywhere);
         }
