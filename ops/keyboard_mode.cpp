@@ -1,6 +1,7 @@
 #include "ops/keyboard_mode.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -19,13 +20,28 @@
 namespace abaquin {
 namespace {
 
-// Position of the later of the last '>' and the last ']', or -1.
 // The marks a typed line starts after: the end of a result, or of keys taken over.
 constexpr std::string_view TypedLineMarks = ">]";
 
+// Position of the later of the last '>' and the last ']', or npos. The window looks for them at
+// every key in a line that can be megabytes long: each is looked for from the end with memrchr,
+// which reads many bytes at a step, where looking for either of two reads one at a time.
+std::size_t lastMarkIn(std::string_view text) {
+    std::size_t last = std::string_view::npos;
+    if (text.empty()) return last;
+    for (const char mark : TypedLineMarks) {
+        const void* found = memrchr(text.data(), mark, text.size());
+        if (found == nullptr) continue;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (last == std::string_view::npos || at > last) last = at;
+    }
+    return last;
+}
+
+// Position of the later of the last '>' and the last ']', or -1.
 int lastMark(const std::string& text) {
-    const std::size_t mark = text.find_last_of(TypedLineMarks);
-    return mark == std::string::npos ? -1 : static_cast<int>(mark);
+    const std::size_t mark = lastMarkIn(text);
+    return mark == std::string_view::npos ? -1 : static_cast<int>(mark);
 }
 
 // Keypad keys since the last result or reset that wait for an operand or a ')': they stand in
@@ -136,7 +152,7 @@ TypedLine readTypedLine(const std::string& lastLine) {
 std::string_view typedLineEnd(std::string_view lastLine) {
     // With the byte before it, the mark is still cut off as it is from the whole line, which is
     // cut only when it is longer than one byte.
-    const std::size_t mark = lastLine.find_last_of(TypedLineMarks);
+    const std::size_t mark = lastMarkIn(lastLine);
     if (mark == std::string_view::npos || mark == 0) return lastLine;
     return lastLine.substr(mark - 1);
 }
