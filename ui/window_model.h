@@ -43,7 +43,8 @@ class ModelView {
     virtual void showPickedItem(int selector, std::string_view item) = 0;
     virtual void expressionCaretToEnd() = 0;
     // The expression field's last line (the typed line), read only when Enter needs it: the
-    // record can be megabytes on one line, too long to copy at every key.
+    // record can be megabytes on one line, too long to copy at every key. It holds until the
+    // field next changes.
     virtual std::string_view expressionLastLine() const = 0;
     // The keyboard focus goes to `control` because the model says so, not because the user
     // moved it; a view without widgets has nothing to do.
@@ -94,7 +95,8 @@ class WindowModel : public Display, public WindowRequests {
     Keystroke keystroke(std::string_view typed);
     // A paste goes into the focused field only when that field takes typing.
     EventError refusePaste() const;
-    // The user changed the expression field: its last line and whether any text is left.
+    // The user changed the expression field: its last line and whether any text is left. The
+    // event carries only the end of the line that the keyboard operations read.
     void expressionEdited(std::string_view lastLine, bool holdsText);
     // The user changed a selector's edit text.
     void selectorEdited(int selector, const std::string& text);
