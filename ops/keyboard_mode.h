@@ -12,9 +12,10 @@ namespace abaquin {
 
 void onExpressionFocus(EngineState& state);
 void onExpressionFocusLost(EngineState& state);
-// The field's last line comes with the event, as the window had it after the change.
+// The field's last line comes with the event, as the window had it after the change, or its end
+// from typedLineEnd: both read the same.
 void onExpressionTyped(EngineState& state, const std::string& lastLine);
-// The Enter key, with the expression field's last line as the window had it.
+// The Enter key, with the expression field's last line as the window had it, or its end.
 void onEnterKey(EngineState& state, const std::string& lastLine);
 
 // A character a typed line may hold: digits, the sign, the constants, parentheses, the letters
