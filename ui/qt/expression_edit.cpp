@@ -238,12 +238,12 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
     // line it starts with could start elsewhere in the new text.
     QTextBlock block = document()->lastBlock();
     std::size_t start = lastParagraphStart_;
-    bool keptSpansBreaks = false;  // the text kept from `start` on runs into later paragraphs
+    QString kept;                  // the text kept from the start of `block` on
+    bool keptSpansBreaks = false;  // the kept text runs on into later paragraphs
     for (int walked = 0;;) {
         if (cut >= start) {
-            const auto keptChars =
-                multiLineToQt(std::string_view(text_).substr(start, cut - start)).size();
-            if (keepsItsStart(block, static_cast<int>(keptChars))) break;
+            kept = multiLineToQt(std::string_view(text_).substr(start, cut - start));
+            if (keepsItsStart(block, static_cast<int>(kept.size()))) break;
             keptSpansBreaks = true;
         }
         const QTextBlock previous = block.previous();
@@ -266,8 +266,6 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
         block = previous;
     }
 
-    // The text from the start of `block` on, as it will read.
-    const QString kept = multiLineToQt(std::string_view(text_).substr(start, cut - start));
     const QString added = multiLineToQt(std::string_view(text).substr(cut));
     const QString paragraph = kept + added;
     // A long line the update ends in goes in already split, as a pasted one does.
@@ -291,17 +289,18 @@ void ExpressionEdit::replaceFrom(const std::string& text, std::size_t same) {
     forgetLineSearch(cut);
     text_.resize(cut);
     text_.append(text, cut);
-    lastParagraphStart_ = start;
-    for (std::size_t at = text_.size(); at > cut; --at) {
-        if (isLineBreakByte(text_[at - 1])) {
-            lastParagraphStart_ = at;
-            break;
-        }
-    }
     if (!softBreaks.empty()) {
         // The last piece is short: converted alone, it tells where it starts in the bytes.
         lastParagraphStart_ =
             text_.size() - multiLineFromQt(paragraph.mid(softBreaks.back())).size();
+    } else {
+        lastParagraphStart_ = start;
+        for (std::size_t at = text_.size(); at > cut; --at) {
+            if (isLineBreakByte(text_[at - 1])) {
+                lastParagraphStart_ = at;
+                break;
+            }
+        }
     }
     paragraphCount_ = document()->blockCount();
     splitFinishedLines();
