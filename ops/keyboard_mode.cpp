@@ -159,19 +159,158 @@ std::string_view typedLineEnd(std::string_view lastLine) {
 
 namespace {
 
+// What a typed line that goes on from keypad keys takes of them when its first operator is a
+// function or a postfix code: in the line as the field shows it, that code follows the keypad's
+// last operand, which is then its operand, as when the whole line is typed.
+enum class Join {
+    None,    // the line begins a new operand, or goes on from keypad keys that end in an operator
+    Number,  // the keypad's last number, which the line's digits continue
+    Group,   // the keypad's last closed group: the code goes inside it
+    Result,  // the value of the keypad's last function: the code applies to it
+};
+
+bool wrapsOperand(const EngineState& state, char ch) {
+    return contains(state.operatorCodes, ch) && lookupOperator(ch).wraps() &&
+           !contains(state.numberChars, ch);
+}
+
+Join joinOf(const EngineState& state, std::string_view rest) {
+    const std::size_t first = rest.find_first_not_of(' ');
+    std::size_t at = first;
+    while (at < rest.size() && (rest[at] == ' ' || contains(state.numberChars, rest[at])))
+        ++at;
+    if (at >= rest.size() || !wrapsOperand(state, rest[at])) return Join::None;
+    const bool digitsTyped = at != first;
+    const Token& token = state.currentToken;
+    if (token.text.empty()) {
+        return !digitsTyped && lookupOperator(token.lastOp).wraps() ? Join::Result : Join::None;
+    }
+    const char lastKey = state.keyHistory.empty() ? '\0' : state.keyHistory.back();
+    if (lastKey == ')' || lastKey == '}') return digitsTyped ? Join::None : Join::Group;
+    return state.expressionText.text().ends_with(token.text) ? Join::Number : Join::None;
+}
+
+// The keys that wrote the operand being entered: the sign as its key, a constant as its code.
+std::string operandKeys(const EngineState& state) {
+    const std::string& text = state.currentToken.text;
+    const char lastKey = state.keyHistory.empty() ? '\0' : state.keyHistory.back();
+    if (text == state.piText && lastKey == PiCode) return std::string(1, PiCode);
+    if (text == state.eConstantText && lastKey == ECode) return std::string(1, ECode);
+    std::string keys = text;
+    std::replace(keys.begin(), keys.end(), '-', SignKey);
+    return keys;
+}
+
+// Takes the keypad's operand out of the calculation, for the typed line to enter it again as
+// the start of its own first operand. Returns the typed side as it is then replayed.
+std::string takeOverOperand(EngineState& state, Join join, const std::string& typed) {
+    switch (join) {
+        case Join::Number: {
+            std::string keys = operandKeys(state);
+            Token& token = state.currentToken;
+            state.expressionText.dropLast(token.text.size());
+            state.keyHistory.erase(state.keyHistory.size() -
+                                   std::min(token.text.size(), state.keyHistory.size()));
+            token.text.clear();
+            return keys + typed;
+        }
+        case Join::Group:
+            // The ')' is typed again in front of the line, where the grouping moves the code
+            // inside the group, as it does for (1+2)@.
+            if (reopenParenthesis(state)) return ")" + typed;
+            return typed;
+        case Join::Result:
+        case Join::None:
+            break;
+    }
+    return typed;
+}
+
+bool refusedLine(EngineState& state, const std::string& typedLine) {
+    if (typedLine.size() > LongestEvaluatedLine) {
+        // Refused before anything is entered: the calculation and the field stay as they were.
+        showStatus(state, message(MessageId::LineTooLong) +
+                              integerText(static_cast<long long>(LongestEvaluatedLine)));
+        beep(state);
+        return true;
+    }
+    const auto wraps = std::count_if(typedLine.begin(), typedLine.end(), [&state](char ch) {
+        return contains(state.operatorCodes, ch) && lookupOperator(ch).wraps();
+    });
+    if (static_cast<std::size_t>(wraps) > MostWrappingOperators) {
+        showStatus(state, message(MessageId::TooManyFunctions) +
+                              integerText(static_cast<long long>(MostWrappingOperators)));
+        beep(state);
+        return true;
+    }
+    return false;
+}
+
+// Enters a bracketed line; a function refused outside SCIENCE ends it there.
+void replay(EngineState& state, std::string_view line) {
+    for (const char ch : line) {
+        if (contains(state.numberChars, ch)) enterDigit(state, ch, false);
+        if (contains(state.operatorCodes, ch)) {
+            enterOperator(state, ch, false);
+            if (!isScience(state) && !contains(state.nonFunctionCodes, ch)) {
+                // enterOperator has refused the function; nothing after it is evaluated.
+                startNewCalculation(state);
+                return;
+            }
+        }
+        if (ch == PiCode) {
+            enterConstant(state, state.piText, false);
+            continue;
+        }
+        if (ch == ECode) enterConstant(state, state.eConstantText, false);
+        if (ch == '(') openParenthesis(state);
+        if (ch == ')') closeParenthesis(state);
+    }
+}
+
+// A line whose replay stops half-way would leave its first part entered in the engine and
+// written in the field, where the next typed line reads it again: it would count twice. So a
+// stopped line is taken back whole, and the field keeps what was typed before the character
+// that stopped it, to be read (once) with the rest of the line.
+bool evaluateJoined(EngineState& state, const std::string& typedLine, Join join) {
+    if (refusedLine(state, typedLine)) return false;
+    const auto cannotEnter = [&state](char ch) {
+        return !isKeyboardChar(ch) || (!isSexagesimal(state) && (ch == 'h' || ch == 'm'));
+    };
+    // Only a line that will stop needs the calculation saved: the copy holds the whole record.
+    // Grouping moves only operator codes, so the line stops at the same character either way.
+    const auto stopAt = std::find_if(typedLine.begin(), typedLine.end(), cannotEnter);
+    std::optional<LineStart> start;
+    if (stopAt != typedLine.end()) start = LineStart::of(state);
+    const std::string line =
+        groupByPrecedence(state, takeOverOperand(state, join, typedLine),
+                          join == Join::Result ? LeadingCode::OnValueBefore : LeadingCode::Grouped);
+    const std::size_t end = start ? line.find(*stopAt) : line.size();
+    replay(state, std::string_view(line).substr(0, end));
+    if (start) {
+        start->restore(state);
+        const auto stop = static_cast<std::size_t>(stopAt - typedLine.begin());
+        state.display.writeExpressionField(state.expressionText.text() + typedLine.substr(0, stop));
+        return false;
+    }
+    return true;
+}
+
 // Evaluates a typed line ending in '=' and shows the outcome. The keypad keys it starts with are
 // in the calculation already, so only what follows them is entered.
 void evaluateLine(EngineState& state, const std::string& line) {
     const std::string keypadPart = std::exchange(state.keypadPart, std::string());
     std::string_view rest = line;
+    Join join = Join::None;
     if (rest.starts_with(keypadPart)) {
         rest.remove_prefix(keypadPart.size());
+        if (!keypadPart.empty()) join = joinOf(state, rest);
     } else {
         // The user has edited the text of those keys: the calculation they began is abandoned
         // (it stays in the record), and the line as it now reads is entered on a new one.
         startNewCalculation(state);
     }
-    if (evaluateTypedLine(state, std::string(rest))) {
+    if (evaluateJoined(state, std::string(rest), join)) {
         showExpression(state);
     } else if (rest.size() < line.size()) {
         // Taken back whole: the keypad keys still wait, and the field still starts with them.
@@ -242,60 +381,7 @@ void onEnterKey(EngineState& state, const std::string& lastLine) {
 }
 
 bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {
-    if (typedLine.size() > LongestEvaluatedLine) {
-        // Refused before anything is entered: the calculation and the field stay as they were.
-        showStatus(state, message(MessageId::LineTooLong) +
-                              integerText(static_cast<long long>(LongestEvaluatedLine)));
-        beep(state);
-        return false;
-    }
-    const auto wraps = std::count_if(typedLine.begin(), typedLine.end(), [&state](char ch) {
-        return contains(state.operatorCodes, ch) && lookupOperator(ch).wraps();
-    });
-    if (static_cast<std::size_t>(wraps) > MostWrappingOperators) {
-        showStatus(state, message(MessageId::TooManyFunctions) +
-                              integerText(static_cast<long long>(MostWrappingOperators)));
-        beep(state);
-        return false;
-    }
-    // A line whose replay stops half-way would leave its first part entered in the engine and
-    // written in the field, where the next typed line reads it again: it would count twice.
-    // So a stopped line is taken back whole, and the field keeps what was typed before the
-    // character that stopped it, to be read (once) with the rest of the line.
-    const std::string line = groupByPrecedence(state, typedLine);
-    const auto cannotEnter = [&state](char ch) {
-        return !isKeyboardChar(ch) || (!isSexagesimal(state) && (ch == 'h' || ch == 'm'));
-    };
-    // Only a line that will stop needs the calculation saved: the copy holds the whole record.
-    const auto stopAt = std::find_if(line.begin(), line.end(), cannotEnter);
-    std::optional<LineStart> start;
-    if (stopAt != line.end()) start = LineStart::of(state);
-    for (auto next = line.begin(); next != stopAt; ++next) {
-        const char ch = *next;
-        if (contains(state.numberChars, ch)) enterDigit(state, ch, false);
-        if (contains(state.operatorCodes, ch)) {
-            enterOperator(state, ch, false);
-            if (!isScience(state) && !contains(state.nonFunctionCodes, ch)) {
-                // enterOperator has refused the function; nothing after it is evaluated.
-                startNewCalculation(state);
-                return true;
-            }
-        }
-        if (ch == PiCode) {
-            enterConstant(state, state.piText, false);
-            continue;
-        }
-        if (ch == ECode) enterConstant(state, state.eConstantText, false);
-        if (ch == '(') openParenthesis(state);
-        if (ch == ')') closeParenthesis(state);
-    }
-    if (start) {
-        start->restore(state);
-        const std::size_t stop = typedLine.find(*stopAt);
-        state.display.writeExpressionField(state.expressionText.text() + typedLine.substr(0, stop));
-        return false;
-    }
-    return true;
+    return evaluateJoined(state, typedLine, Join::None);
 }
 
 namespace {
@@ -317,13 +403,24 @@ struct GroupLevel {
 // character, so the output is never twice as long as the line.
 class PrecedenceGrouping {
   public:
-    PrecedenceGrouping(EngineState& state, std::size_t lineLength)
-        : state_(state), outerParentheses_(state.parenStack.count()), marks_(2 * lineLength + 2) {
+    PrecedenceGrouping(EngineState& state, std::size_t lineLength, LeadingCode leading)
+        : state_(state),
+          outerParentheses_(state.parenStack.count()),
+          valueBefore_(leading == LeadingCode::OnValueBefore),
+          marks_(2 * lineLength + 2) {
         out_.reserve(2 * lineLength);
     }
 
     // Every character of the line but the last.
     void read(char ch) {
+        if (valueBefore_) {
+            // Codes before the line's first operand apply to the value the line goes on from.
+            if (ch == ' ' || wrapsOperand(state_, ch)) {
+                keep(ch);
+                return;
+            }
+            valueBefore_ = false;
+        }
         // Operand starts are positions in the line with every mark already in it.
         const int position = static_cast<int>(out_.size()) + marks_.count();
         bool kept = false;
@@ -373,7 +470,9 @@ class PrecedenceGrouping {
             readInfix(entry);
             return false;
         }
-        if (!out_.empty() && !marks_.anyAt(out_.size()) && out_.back() == ')') {
+        const bool afterGroup = !out_.empty() && !marks_.anyAt(out_.size()) &&
+                                (out_.back() == ')' || atKeypadGroupEnd());
+        if (afterGroup) {
             moveIntoClosedGroup(ch);
         } else {
             // The operand and its function become one group.
@@ -417,12 +516,23 @@ class PrecedenceGrouping {
     // A function typed after a closed group moves inside it. Only a '(' before the group may be
     // marked: a later one has yet to be read as a parenthesis.
     void moveIntoClosedGroup(char ch) {
+        const bool keypadGroup = atKeypadGroupEnd();
         out_.back() = ch;
         out_ += '}';
+        if (keypadGroup) {
+            // The group was opened by keypad keys, out of the line's reach: every code typed
+            // after it goes in before its end.
+            keypadGroupEnd_ = out_.size() - 1;
+            return;
+        }
         if (!openParentheses_.empty()) {
             out_[openParentheses_.back()] = '{';
             openParentheses_.pop_back();
         }
+    }
+
+    bool atKeypadGroupEnd() const {
+        return keypadGroupEnd_ != std::string::npos && keypadGroupEnd_ + 1 == out_.size();
     }
 
     void openLevel(int position) {
@@ -443,6 +553,7 @@ class PrecedenceGrouping {
         if (saved_.empty()) {
             // A '(' of the keypad keys the line goes on from: what follows is grouped afresh.
             --outerParentheses_;
+            keypadGroupEnd_ = out_.size();
             level_ = GroupLevel{};
             return;
         }
@@ -457,6 +568,9 @@ class PrecedenceGrouping {
 
     EngineState& state_;
     int outerParentheses_;  // opened by keypad keys before the line and not yet closed
+    bool valueBefore_;      // no operand read yet, and the line goes on from a value
+    // Where the end of the last group opened by keypad keys stands in `out_`.
+    std::size_t keypadGroupEnd_ = std::string::npos;
     GroupLevel level_;
     std::vector<GroupLevel> saved_;
     std::string out_;
@@ -466,8 +580,8 @@ class PrecedenceGrouping {
 
 }  // namespace
 
-std::string groupByPrecedence(EngineState& state, const std::string& line) {
-    PrecedenceGrouping grouping(state, line.size());
+std::string groupByPrecedence(EngineState& state, const std::string& line, LeadingCode leading) {
+    PrecedenceGrouping grouping(state, line.size(), leading);
     for (std::size_t next = 0; next + 1 < line.size(); ++next)
         grouping.read(line[next]);
     grouping.finish(line);

@@ -50,8 +50,14 @@ inline constexpr std::size_t MostWrappingOperators = 1000;
 // LongestEvaluatedLine or with more than MostWrappingOperators functions.
 bool evaluateTypedLine(EngineState& state, const std::string& line);
 
+// How a function or postfix code that comes before the line's first operand is read: grouped
+// with that operand like any other, or applied to the value the line goes on from (a keypad
+// function's result).
+enum class LeadingCode { Grouped, OnValueBefore };
+
 // Brackets a typed line ending in '=' by operator precedence, so that its left-to-right replay
 // computes what the line means: 1+2x3= becomes 1+(2x3)=.
-std::string groupByPrecedence(EngineState& state, const std::string& line);
+std::string groupByPrecedence(EngineState& state, const std::string& line,
+                              LeadingCode leading = LeadingCode::Grouped);
 
 }  // namespace abaquin

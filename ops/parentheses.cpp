@@ -70,6 +70,31 @@ void writeClosingParenthesis(EngineState& state) {
     }
 }
 
+// The dot that opens the group a closing dot at text[end] ends: the braces of the wrapped
+// operators inside it are passed over.
+std::size_t openingDot(const std::string& text, std::size_t end) {
+    int depth = 0;
+    for (std::size_t at = end; at-- > 0;) {
+        if (text[at] == '}') ++depth;
+        if (text[at] == '{') --depth;
+        if (text[at] == MiddleDot && depth == 0) return at;
+    }
+    return std::string::npos;
+}
+
+// Undoes what writeClosingParenthesis wrote at the end of the record and in the key history.
+void unwriteClosingParenthesis(EngineState& state) {
+    ExpressionRecord& record = state.expressionText;
+    if (record.back() == MiddleDot) {
+        const std::size_t dot = openingDot(record.text(), record.size() - 1);
+        if (dot != std::string::npos) record.setChar(dot, '(');
+    }
+    record.dropLast(1);
+    const std::size_t openKey = matchingOpenKey(state.keyHistory);
+    if (openKey != std::string::npos) state.keyHistory[openKey] = '(';
+    state.keyHistory.pop_back();
+}
+
 }  // namespace
 
 void openParenthesis(EngineState& state) {
@@ -120,6 +145,21 @@ void closeParenthesis(EngineState& state) {
     state.currentToken = std::move(outer);
 
     writeClosingParenthesis(state);
+}
+
+bool reopenParenthesis(EngineState& state) {
+    const std::string& history = state.keyHistory;
+    const bool closedLast = !history.empty() && (history.back() == ')' || history.back() == '}');
+    const ExpressionRecord& record = state.expressionText;
+    const bool recordClosed =
+        !record.empty() && (record.back() == ')' || record.back() == MiddleDot);
+    if (!closedLast || !recordClosed || !state.undoInner || !state.undoOuter) return false;
+    unwriteClosingParenthesis(state);
+    state.currentToken = std::move(*state.undoInner);
+    state.parenStack.putAtFront(std::move(*state.undoOuter));
+    state.undoInner.reset();
+    state.undoOuter.reset();
+    return true;
 }
 
 }  // namespace abaquin
