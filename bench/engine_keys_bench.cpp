@@ -45,16 +45,9 @@ constexpr std::array<KeyCase, 6> KeyCases = {{
 // Puts the calculation `built` holds back into `live`: the record and everything the next key
 // reads. The settings and tables are the same in both and stay.
 void restoreCalculation(EngineState& live, const EngineState& built) {
-    live.expressionText = built.expressionText;
-    live.expressionMark = built.expressionMark;
-    live.currentToken = built.currentToken;
-    live.parenStack = built.parenStack;
-    live.undoInner = built.undoInner;
-    live.undoOuter = built.undoOuter;
-    live.keyHistory = built.keyHistory;
+    live.calculation = built.calculation;
     live.accumulator = built.accumulator;
     live.errorCode = built.errorCode;
-    live.secondaryResult = built.secondaryResult;
     live.memory = built.memory;
     live.inputState = built.inputState;
 }
@@ -71,7 +64,7 @@ class Session {
         setUpEngine(live_);
         clearAll(live_);
         enterCalculations(built_, calculations);
-        const std::size_t size = built_.expressionText.size();
+        const std::size_t size = built_.calculation.expressionText.size();
         sizeLimit_ = size + size / 100;
         restoreCalculation(live_, built_);
     }
@@ -79,7 +72,7 @@ class Session {
     EngineState& state() { return live_; }
 
     void keepSize() {
-        if (live_.expressionText.size() > sizeLimit_) restoreCalculation(live_, built_);
+        if (live_.calculation.expressionText.size() > sizeLimit_) restoreCalculation(live_, built_);
     }
 
   private:
@@ -103,7 +96,7 @@ void timeKey(benchmark::State& bench, const KeyCase& key) {
     Session session(static_cast<int>(bench.range(0)));
     // The figure must be that of the key doing its work, not of a refusal.
     pressTimed(session.state(), key);
-    const Token& token = session.state().currentToken;
+    const Token& token = session.state().calculation.currentToken;
     if (token.lastOp != '=' || token.result != key.result) {
         bench.SkipWithError("the calculation around the key did not give its result");
         return;

@@ -158,9 +158,9 @@ void timeTypedLine(benchmark::State& bench) {
     // The figure must be that of a line evaluated, not of a refusal.
     {
         Calculator calculator;
-        const std::size_t before = calculator.state.expressionText.size();
+        const std::size_t before = calculator.state.calculation.expressionText.size();
         if (!evaluateTypedLine(calculator.state, line) ||
-            calculator.state.expressionText.size() <= before) {
+            calculator.state.calculation.expressionText.size() <= before) {
             bench.SkipWithError("the typed line was not evaluated");
             return;
         }

@@ -52,7 +52,7 @@ class WindowSession {
 
     // True when the record was built again.
     bool keepSize() {
-        if (dialog_.state().expressionText.size() <= sizeLimit_) return false;
+        if (dialog_.state().calculation.expressionText.size() <= sizeLimit_) return false;
         build();
         return true;
     }
@@ -64,7 +64,7 @@ class WindowSession {
         enterCalculations(state, calculations_);
         showExpression(state);
         QApplication::processEvents();
-        const std::size_t size = state.expressionText.size();
+        const std::size_t size = state.calculation.expressionText.size();
         sizeLimit_ = size + size * static_cast<std::size_t>(growthPercent_) / 100;
     }
 
@@ -92,15 +92,16 @@ void timeCalculation(benchmark::State& bench, CKeypadDlg* dialog) {
     WindowSession session(*dialog, static_cast<int>(bench.range(0)));
     // The figure must be that of clicks that calculate and of a field that shows the whole
     // record.
-    const std::size_t before = dialog->state().expressionText.size();
+    const std::size_t before = dialog->state().calculation.expressionText.size();
     clickCalculation(*dialog);
     const EngineState& state = dialog->state();
-    if (state.expressionText.size() <= before || state.currentToken.lastOp != '=' ||
-        state.currentToken.result != CalculationResult) {
+    if (state.calculation.expressionText.size() <= before ||
+        state.calculation.currentToken.lastOp != '=' ||
+        state.calculation.currentToken.result != CalculationResult) {
         bench.SkipWithError("the clicks did not calculate 1 + 2");
         return;
     }
-    if (dialog->expressionFieldText() != state.expressionText.text()) {
+    if (dialog->expressionFieldText() != state.calculation.expressionText.text()) {
         bench.SkipWithError("the expression field does not show the record");
         return;
     }
@@ -190,7 +191,7 @@ void timeTypedKey(benchmark::State& bench, CKeypadDlg* dialog, bool blanks, bool
 // calculations, as it does when the user clicks into the field after using the keypad.
 void timeTypedAfterRecord(benchmark::State& bench, CKeypadDlg* dialog) {
     const WindowSession session(*dialog, static_cast<int>(bench.range(0)));
-    const std::string record = dialog->state().expressionText.text();
+    const std::string record = dialog->state().calculation.expressionText.text();
     pasteLine(*dialog, 100, true);
     const std::string shown = dialog->expressionFieldText();
     if (shown.size() != record.size() + 100 || !shown.starts_with(record)) {
@@ -243,7 +244,8 @@ void timePastedLine(benchmark::State& bench, CKeypadDlg* dialog, bool blanks) {
         return;
     }
     enter();
-    if (dialog->state().currentToken.result != line.sum || QApplication::focusWidget() != field) {
+    if (dialog->state().calculation.currentToken.result != line.sum ||
+        QApplication::focusWidget() != field) {
         bench.SkipWithError("Enter did not calculate the pasted line");
         return;
     }
@@ -276,11 +278,12 @@ void timePastedAfterRecord(benchmark::State& bench, CKeypadDlg* dialog) {
     };
     takeField();
     QGuiApplication::clipboard()->setText(pasted);
-    const std::size_t before = dialog->state().expressionText.size();
+    const std::size_t before = dialog->state().calculation.expressionText.size();
     pasteAndEnter();
     const EngineState& state = dialog->state();
-    if (state.currentToken.result != line.sum || state.expressionText.size() <= before ||
-        dialog->expressionFieldText() != state.expressionText.text()) {
+    if (state.calculation.currentToken.result != line.sum ||
+        state.calculation.expressionText.size() <= before ||
+        dialog->expressionFieldText() != state.calculation.expressionText.text()) {
         bench.SkipWithError("Enter did not calculate the line pasted after the record");
         return;
     }
@@ -307,7 +310,7 @@ void timeHeadlessPastedLine(benchmark::State& bench, bool blanks) {
         return window.paste(line.text).has_value() || window.pressKey(Key::Enter).has_value();
     };
     if (window.focus(ExpressionField).has_value() || pasteAndEnter() ||
-        calculator.state().currentToken.result != line.sum) {
+        calculator.state().calculation.currentToken.result != line.sum) {
         bench.SkipWithError("abaquin-cli's calculator did not calculate the pasted line");
         return;
     }

@@ -210,7 +210,7 @@ class Terminal {
   private:
     HeadlessWindow& window() { return calculator_.window(); }
     Fields fields();
-    bool science() const { return calculator_.state().mode == Mode::Science; }
+    bool science() const { return calculator_.state().settings.mode == Mode::Science; }
     void calculate(std::string_view line);
     void runCommand(std::string_view line);
     void pressKey(int control);

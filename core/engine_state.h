@@ -1,12 +1,12 @@
 // The state of the calculator: one EngineState per window, passed explicitly to every operation.
 //
 // Data flows one way. A front end (the Qt window or abaquin-cli) turns what the user did into an
-// event on a control number; the event table (ui/event_table.h) maps it to one operation of the
-// engine, numbers, keyboard or units folders; the operation changes this EngineState and writes
-// to the window only through the Display interface (engine/display.h), which the front end
-// implements. Nothing below ui/ knows which front end is attached.
+// event on a control number; the event table (ui/event_table.h) maps it to one operation of ops/;
+// the operation changes this EngineState and writes to the window only through the Display
+// interface (core/display.h), which the front end implements. Nothing below ui/ knows which front
+// end is attached.
 //
-// All texts here are Windows-1252 bytes; engine/codepage.h converts them at the edges.
+// All texts here are Windows-1252 bytes; core/codepage.h converts them at the edges.
 #pragma once
 
 #include <deque>
@@ -88,6 +88,48 @@ inline constexpr std::string_view ConstantChars = "\xB6\xA7";
 
 bool contains(std::string_view charClass, char ch);
 
+// What the selectors chose, and what follows from it: the character classes that decide which
+// keys are accepted, recomputed in one place (core/settings.h) whenever the mode or base changes.
+struct Settings {
+    Mode mode = Mode::Normal;
+    int base = 10;
+    std::string baseText = "10";
+    int decimals = 2;
+    std::string decimalsText = "2";
+    double taxRate = 8.25;
+    std::string rateText = "8.25";
+    std::string angleText = "DEG";
+    const UnitEntry* angleUnit = &findUnit("deg");
+    std::string leftUnitText = "10";
+    std::string rightUnitText = "10";
+    std::string piText = std::string(1, PiCode);
+    std::string eConstantText = "e";
+
+    // Recomputed from the mode and the base by chooseMode and chooseBase (core/settings.h).
+    std::string numberChars = std::string(DefaultNumberChars);
+    std::string validDigits = "0123456789";
+    // Filled from the operator rows (numbers/operators.h) at set-up.
+    std::string operatorCodes;
+    std::string nonFunctionCodes;
+};
+
+// The calculation being built and its record. A copy of it is where a typed line started: putting
+// it back takes the line back whole.
+struct Calculation {
+    ExpressionRecord expressionText;
+    int expressionMark = 0;
+    Token currentToken;
+    TokenList parenStack;
+    std::optional<Token> undoInner;
+    std::optional<Token> undoOuter;
+    std::string keyHistory;
+    double secondaryResult = NoSecondaryResult;
+    // The keys of a keypad calculation still open when the expression field took the focus, as
+    // the record writes them after its last mark: the typed line goes on from them, and they
+    // are in the calculation already. Empty when the typed line starts a calculation of its own.
+    std::string keypadPart;
+};
+
 struct EngineState {
     explicit EngineState(Display& output) : display(output) {}
     EngineState(const EngineState&) = delete;
@@ -96,45 +138,17 @@ struct EngineState {
     Display& display;
 
     InputState inputState = InputState::Buttons;
-    int base = 10;
-    int decimals = 2;
-    double secondaryResult = NoSecondaryResult;
-    double taxRate = 8.25;
-    std::string rateText = "8.25";
-    std::string baseText = "10";
-    std::string decimalsText = "2";
-    Mode mode = Mode::Normal;
-    std::string angleText = "DEG";
-    const UnitEntry* angleUnit = &findUnit("deg");
-    std::string leftUnitText = "10";
-    std::string rightUnitText = "10";
-    std::string piText = std::string(1, PiCode);
-    std::string eConstantText = "e";
-    ExpressionRecord expressionText;
-    int expressionMark = 0;
-    Token currentToken;
-    TokenList parenStack;
-    std::optional<Token> undoInner;
-    std::optional<Token> undoOuter;
-    std::string keyHistory;
-    // The keys of a keypad calculation still open when the expression field took the focus, as
-    // the record writes them after its last mark: the typed line goes on from them, and they
-    // are in the calculation already. Empty when the typed line starts a calculation of its own.
-    std::string keypadPart;
+    Settings settings;
+    Calculation calculation;
+    // The value and the verdict of the last computation.
     double accumulator = 0;
     ErrorCode errorCode = ErrorCode::None;
     double memory = 0;
 
-    // Recomputed from the mode and the base by chooseMode and chooseBase (core/settings.h).
-    std::string numberChars = std::string(DefaultNumberChars);
-    std::string validDigits = "0123456789";
-    // Filled from the operator rows (numbers/operators.h) at set-up.
-    std::string operatorCodes;
-    std::string nonFunctionCodes;
-
     // How numbers are written and read with the settings in force.
     NumberFormat numberFormat() const {
-        return {base, decimals, notationOf(mode), inputState != InputState::Buttons};
+        return {settings.base, settings.decimals, notationOf(settings.mode),
+                inputState != InputState::Buttons};
     }
 };
 

@@ -17,6 +17,15 @@ class ExpressionRecord {
   public:
     static constexpr std::size_t npos = std::string::npos;
 
+    ExpressionRecord() = default;
+    ExpressionRecord(const ExpressionRecord&) = default;
+    // What the window has shown is this record's own business: another record's text put in its
+    // place is a change like any other, new to the window from where the two texts differ.
+    ExpressionRecord& operator=(const ExpressionRecord& other) {
+        if (this != &other) assign(other.text_);
+        return *this;
+    }
+
     const std::string& text() const { return text_; }
     std::size_t size() const { return text_.size(); }
     bool empty() const { return text_.empty(); }

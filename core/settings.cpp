@@ -40,14 +40,15 @@ enum class Changed { Base, Mode };
 // until a mode is first chosen they stay in the table's order (set up from the operator rows),
 // the sine among them. Only the sine ever leaves the codes, so the rest keep the table's order.
 void recomputeCharacterClasses(EngineState& state, Changed changed) {
-    state.validDigits = std::string(HexDigits.substr(0, static_cast<std::size_t>(state.base)));
+    state.settings.validDigits =
+        std::string(HexDigits.substr(0, static_cast<std::size_t>(state.settings.base)));
     if (changed == Changed::Base) return;
-    const ModeRow& row = rowOf(state.mode);
-    state.numberChars = std::string(row.numberChars);
-    std::string codes = state.operatorCodes;
+    const ModeRow& row = rowOf(state.settings.mode);
+    state.settings.numberChars = std::string(row.numberChars);
+    std::string codes = state.settings.operatorCodes;
     std::erase(codes, 's');
     if (row.sine) codes += 's';
-    state.operatorCodes = std::move(codes);
+    state.settings.operatorCodes = std::move(codes);
 }
 
 }  // namespace
@@ -68,26 +69,26 @@ Notation notationOf(Mode mode) {
 }
 
 void chooseMode(EngineState& state, Mode mode) {
-    state.mode = mode;
+    state.settings.mode = mode;
     if (mode != Mode::Normal) {
-        state.base = 10;
-        state.baseText = "10";
+        state.settings.base = 10;
+        state.settings.baseText = "10";
     }
     recomputeCharacterClasses(state, Changed::Mode);
 }
 
 void chooseBase(EngineState& state, int base, const std::string& text) {
-    state.base = base;
-    state.baseText = text;
+    state.settings.base = base;
+    state.settings.baseText = text;
     if (base == 10) {
         recomputeCharacterClasses(state, Changed::Base);
         return;
     }
-    state.mode = Mode::Normal;
-    state.decimals = 0;
+    state.settings.mode = Mode::Normal;
+    state.settings.decimals = 0;
     // Written as a character: GCC 12 at -O3 takes the assignment of a one-letter literal for an
     // overlapping copy.
-    state.decimalsText.assign(1, '0');
+    state.settings.decimalsText.assign(1, '0');
     recomputeCharacterClasses(state, Changed::Mode);
 }
 

@@ -28,7 +28,7 @@ std::string quoted(std::string_view text) {
 }
 
 NumberForm currentForm(const EngineState& state) {
-    return {state.base, state.mode, state.decimals};
+    return {state.settings.base, state.settings.mode, state.settings.decimals};
 }
 
 // The 28 codes other than the sine, in the order the table was built.
@@ -58,60 +58,65 @@ std::string_view numberCharsOf(Mode mode) {
 }
 
 void checkSettings(const EngineState& state, std::vector<std::string>& faults) {
-    if (state.base < 2 || state.base > 16) {
-        faults.push_back("base " + integerText(state.base) + " outside 2 to 16");
+    if (state.settings.base < 2 || state.settings.base > 16) {
+        faults.push_back("base " + integerText(state.settings.base) + " outside 2 to 16");
         return;  // the rest reads digits of the base
     }
-    if (integerReading(state.baseText) != state.base) {
-        faults.push_back("baseText " + quoted(state.baseText) + " is not the base " +
-                         integerText(state.base));
+    if (integerReading(state.settings.baseText) != state.settings.base) {
+        faults.push_back("baseText " + quoted(state.settings.baseText) + " is not the base " +
+                         integerText(state.settings.base));
     }
-    if (state.validDigits != HexDigits.substr(0, static_cast<std::size_t>(state.base))) {
-        faults.push_back("validDigits " + quoted(state.validDigits) + " in base " +
-                         integerText(state.base));
+    if (state.settings.validDigits !=
+        HexDigits.substr(0, static_cast<std::size_t>(state.settings.base))) {
+        faults.push_back("validDigits " + quoted(state.settings.validDigits) + " in base " +
+                         integerText(state.settings.base));
     }
-    if (state.decimals < 0 || state.decimals > 9) {
-        faults.push_back("decimals " + integerText(state.decimals) + " outside 0 to 9");
+    if (state.settings.decimals < 0 || state.settings.decimals > 9) {
+        faults.push_back("decimals " + integerText(state.settings.decimals) + " outside 0 to 9");
     }
-    if (integerReading(state.decimalsText) != state.decimals) {
-        faults.push_back("decimalsText " + quoted(state.decimalsText) + " is not " +
-                         integerText(state.decimals));
+    if (integerReading(state.settings.decimalsText) != state.settings.decimals) {
+        faults.push_back("decimalsText " + quoted(state.settings.decimalsText) + " is not " +
+                         integerText(state.settings.decimals));
     }
-    const Mode mode = state.mode;
+    const Mode mode = state.settings.mode;
     if (!isKnownMode(mode)) {
         faults.push_back("mode " + integerText(static_cast<int>(mode)) + " is none of the four");
         return;  // the rest asks the mode's text and classes
     }
     const std::string_view name = modeText(mode);
-    if (state.base != 10 && mode != Mode::Normal) {
-        faults.push_back("base " + integerText(state.base) + " in mode " + quoted(name));
+    if (state.settings.base != 10 && mode != Mode::Normal) {
+        faults.push_back("base " + integerText(state.settings.base) + " in mode " + quoted(name));
     }
-    if (state.numberChars != numberCharsOf(mode)) {
-        faults.push_back("numberChars " + quoted(state.numberChars) + " in mode " + quoted(name));
-    }
-    std::string withoutSine = state.operatorCodes;
-    std::erase(withoutSine, 's');
-    const auto sines = state.operatorCodes.size() - withoutSine.size();
-    const std::size_t expectedSines = mode == Mode::Normal || mode == Mode::Science ? 1 : 0;
-    if (withoutSine != codesWithoutSine() || sines != expectedSines) {
-        faults.push_back("operatorCodes " + quoted(state.operatorCodes) + " in mode " +
+    if (state.settings.numberChars != numberCharsOf(mode)) {
+        faults.push_back("numberChars " + quoted(state.settings.numberChars) + " in mode " +
                          quoted(name));
     }
-    if (state.nonFunctionCodes != nonFunctionCodesOfRows()) {
-        faults.push_back("nonFunctionCodes " + quoted(state.nonFunctionCodes) + " changed");
+    std::string withoutSine = state.settings.operatorCodes;
+    std::erase(withoutSine, 's');
+    const auto sines = state.settings.operatorCodes.size() - withoutSine.size();
+    const std::size_t expectedSines = mode == Mode::Normal || mode == Mode::Science ? 1 : 0;
+    if (withoutSine != codesWithoutSine() || sines != expectedSines) {
+        faults.push_back("operatorCodes " + quoted(state.settings.operatorCodes) + " in mode " +
+                         quoted(name));
     }
-    const char* angleRow = state.angleText == "DEG"   ? "deg"
-                           : state.angleText == "RAD" ? "rad"
-                           : state.angleText == "GRA" ? "grad"
-                                                      : nullptr;
+    if (state.settings.nonFunctionCodes != nonFunctionCodesOfRows()) {
+        faults.push_back("nonFunctionCodes " + quoted(state.settings.nonFunctionCodes) +
+                         " changed");
+    }
+    const char* angleRow = state.settings.angleText == "DEG"   ? "deg"
+                           : state.settings.angleText == "RAD" ? "rad"
+                           : state.settings.angleText == "GRA" ? "grad"
+                                                               : nullptr;
     if (angleRow == nullptr) {
-        faults.push_back("angleText " + quoted(state.angleText) + " is no angle unit");
-    } else if (state.angleUnit != &findUnit(angleRow)) {
-        faults.push_back("angleUnit is not the row of " + quoted(state.angleText));
+        faults.push_back("angleText " + quoted(state.settings.angleText) + " is no angle unit");
+    } else if (state.settings.angleUnit != &findUnit(angleRow)) {
+        faults.push_back("angleUnit is not the row of " + quoted(state.settings.angleText));
     }
-    const double rate = decimalReading(state.rateText);
-    if (!(state.taxRate == rate || (std::isnan(rate) && std::isnan(state.taxRate)))) {
-        faults.push_back("taxRate is not the reading of rateText " + quoted(state.rateText));
+    const double rate = decimalReading(state.settings.rateText);
+    if (!(state.settings.taxRate == rate ||
+          (std::isnan(rate) && std::isnan(state.settings.taxRate)))) {
+        faults.push_back("taxRate is not the reading of rateText " +
+                         quoted(state.settings.rateText));
     }
 }
 
@@ -128,22 +133,24 @@ void checkToken(const Token& token, const std::string& name, std::vector<std::st
 }
 
 void checkTokens(const EngineState& state, std::vector<std::string>& faults) {
-    checkToken(state.currentToken, "the current Token", faults);
-    TokenList stack = state.parenStack;
+    checkToken(state.calculation.currentToken, "the current Token", faults);
+    TokenList stack = state.calculation.parenStack;
     for (int level = 1; !stack.empty(); ++level) {
         checkToken(stack.takeFromFront(), "the Token of open group " + integerText(level), faults);
     }
-    if (state.undoInner.has_value() != state.undoOuter.has_value()) {
+    if (state.calculation.undoInner.has_value() != state.calculation.undoOuter.has_value()) {
         faults.push_back("only one of the two undo copies of ')' is kept");
     }
-    if (state.undoInner) checkToken(*state.undoInner, "the inner undo copy", faults);
-    if (state.undoOuter) checkToken(*state.undoOuter, "the outer undo copy", faults);
+    if (state.calculation.undoInner)
+        checkToken(*state.calculation.undoInner, "the inner undo copy", faults);
+    if (state.calculation.undoOuter)
+        checkToken(*state.calculation.undoOuter, "the outer undo copy", faults);
 }
 
 void checkKeyHistory(const EngineState& state, std::vector<std::string>& faults) {
     static const std::string numberKeys = std::string("0123456789ABCDEF.,e-hms") + DegreeSign;
     int depth = 0;
-    for (const char key : state.keyHistory) {
+    for (const char key : state.calculation.keyHistory) {
         const bool written = contains(numberKeys, key) || isOperatorCode(key) ||
                              contains("(){}", key) || key == PiCode || key == ECode;
         if (!written || key == SignKey) {
@@ -153,19 +160,20 @@ void checkKeyHistory(const EngineState& state, std::vector<std::string>& faults)
         if (key == ')' || key == '}') {
             if (--depth < 0) {
                 faults.push_back("the key history closes a group it never opened: " +
-                                 quoted(state.keyHistory));
+                                 quoted(state.calculation.keyHistory));
                 return;
             }
         }
     }
-    if (depth != state.parenStack.count()) {
+    if (depth != state.calculation.parenStack.count()) {
         faults.push_back("the key history leaves " + integerText(depth) + " groups open, " +
-                         integerText(state.parenStack.count()) + " levels are on the stack");
+                         integerText(state.calculation.parenStack.count()) +
+                         " levels are on the stack");
     }
 }
 
 void checkSecondaryResult(const EngineState& state, std::vector<std::string>& faults) {
-    const double r = state.secondaryResult;
+    const double r = state.calculation.secondaryResult;
     if (r == NoSecondaryResult) return;
     if (!std::isfinite(r) || r != std::trunc(r) || std::fabs(r) > 2147483648.0) {
         faults.push_back("secondaryResult is no remainder of a 32-bit division");
@@ -199,7 +207,7 @@ void checkResultField(HeadlessCalculator& calculator, std::vector<std::string>& 
     const EngineState& state = calculator.state();
     const std::string& field = calculator.window().field(ResultField).text;
     const std::vector<std::string_view> pieces = resultPieces(field);
-    const bool secondary = state.secondaryResult != NoSecondaryResult;
+    const bool secondary = state.calculation.secondaryResult != NoSecondaryResult;
     if ((pieces.size() == 2) != secondary) {
         faults.push_back("the result field " + quoted(field) +
                          (secondary ? " lacks the remainder" : " shows a remainder there is not"));

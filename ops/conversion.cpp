@@ -20,8 +20,8 @@ std::string overflowLine() {
 // `format` is the calculator's, except in the sexagesimal mode (see convertUnits).
 std::string convert(EngineState& state, const NumberFormat& format, const std::string& prefix,
                     const UnitEntry& source, const UnitEntry& target) {
-    const std::string& text = state.currentToken.text;
-    const double result = state.currentToken.result;
+    const std::string& text = state.calculation.currentToken.text;
+    const double result = state.calculation.currentToken.result;
     double baseValue = 0;
     std::string sourceShown;
     if (source.isBase()) {
@@ -58,7 +58,7 @@ void selectLeftUnit(EngineState& state, const std::string& selected) {
         showStatus(state, message(MessageId::InvalidSelection));
         return;
     }
-    state.leftUnitText = selected;
+    state.settings.leftUnitText = selected;
 }
 
 void selectRightUnit(EngineState& state, const std::string& selected) {
@@ -66,17 +66,17 @@ void selectRightUnit(EngineState& state, const std::string& selected) {
         showStatus(state, message(MessageId::InvalidSelection));
         return;
     }
-    state.rightUnitText = selected;
+    state.settings.rightUnitText = selected;
 }
 
 void convertLeftToRight(EngineState& state) {
     showStatus(state, convertUnits(state, message(MessageId::ConversionTitle) + "-> ",
-                                   state.leftUnitText, state.rightUnitText));
+                                   state.settings.leftUnitText, state.settings.rightUnitText));
 }
 
 void convertRightToLeft(EngineState& state) {
     showStatus(state, convertUnits(state, message(MessageId::ConversionTitle) + "<- ",
-                                   state.rightUnitText, state.leftUnitText));
+                                   state.settings.rightUnitText, state.settings.leftUnitText));
 }
 
 std::string convertUnits(EngineState& state, const std::string& prefix,

@@ -34,10 +34,11 @@ void dropWritten(ExpressionRecord& record, std::string_view written) {
 }
 
 void undoDigit(EngineState& state) {
-    Token& token = state.currentToken;
+    Token& token = state.calculation.currentToken;
     dropLast(token.text, 1);
-    state.expressionText.dropLast(1);
-    const double value = parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
+    state.calculation.expressionText.dropLast(1);
+    const double value =
+        parseNumber(state.numberFormat(), token.text, state.settings.base, state.errorCode);
     if (token.lastOp == 0) {
         token.left = value;
     } else {
@@ -46,16 +47,16 @@ void undoDigit(EngineState& state) {
 }
 
 void undoConstant(EngineState& state, const std::string& constantText) {
-    Token& token = state.currentToken;
+    Token& token = state.calculation.currentToken;
     token.text.clear();
-    dropWritten(state.expressionText, constantText);
+    dropWritten(state.calculation.expressionText, constantText);
     if (token.lastOp == 0) token.left = 0;
     token.right = 0;
 }
 
 // Takes back what a prefix, function or postfix operator wrote around the running value.
 void undoWrapping(EngineState& state, const OperatorEntry& entry) {
-    ExpressionRecord& record = state.expressionText;
+    ExpressionRecord& record = state.calculation.expressionText;
     // Behind the value stand the closing brace and, for a postfix operator, its caption.
     record.dropLast(entry.postfix() ? entry.display.size() + 1 : 1);
     const std::string& text = record.text();
@@ -74,53 +75,55 @@ void undoWrapping(EngineState& state, const OperatorEntry& entry) {
 
 // Brings back the level that '(' put on the stack.
 bool undoOpenParenthesis(EngineState& state, std::size_t written) {
-    if (state.parenStack.empty()) return false;
-    state.expressionText.dropLast(written);
-    state.currentToken = state.parenStack.takeFromFront();
+    if (state.calculation.parenStack.empty()) return false;
+    state.calculation.expressionText.dropLast(written);
+    state.calculation.currentToken = state.calculation.parenStack.takeFromFront();
     return true;
 }
 
 // Brings back the two levels as they were before the most recent ')'. The copies serve once:
 // an older ')' has none, and a used copy must not come back a second time.
 bool undoCloseParenthesis(EngineState& state) {
-    if (!state.undoInner || !state.undoOuter) return false;
-    state.currentToken = std::move(*state.undoInner);
-    state.parenStack.putAtFront(std::move(*state.undoOuter));
-    state.undoInner.reset();
-    state.undoOuter.reset();
-    state.expressionText.dropLast(1);
+    if (!state.calculation.undoInner || !state.calculation.undoOuter) return false;
+    state.calculation.currentToken = std::move(*state.calculation.undoInner);
+    state.calculation.parenStack.putAtFront(std::move(*state.calculation.undoOuter));
+    state.calculation.undoInner.reset();
+    state.calculation.undoOuter.reset();
+    state.calculation.expressionText.dropLast(1);
     return true;
 }
 
 }  // namespace
 
 void backspace(EngineState& state) {
-    if (state.keyHistory.empty()) return;
-    if (!state.expressionText.empty() && state.expressionText.back() == EvaluationMark) return;
+    if (state.calculation.keyHistory.empty()) return;
+    if (!state.calculation.expressionText.empty() &&
+        state.calculation.expressionText.back() == EvaluationMark)
+        return;
 
-    Token& token = state.currentToken;
-    const char key = state.keyHistory.back();
-    state.keyHistory.pop_back();
+    Token& token = state.calculation.currentToken;
+    const char key = state.calculation.keyHistory.back();
+    state.calculation.keyHistory.pop_back();
     const OperatorEntry& entry = lookupOperator(key);
     const bool endsWithSign = !token.text.empty() && token.text.back() == '-';
     // In the sexagesimal mode 's' is the seconds letter of the operand, which, like 'h' and
     // 'm', backspace does not take apart.
-    const bool secondsLetter = state.mode == Mode::Sexagesimal && key == 's';
+    const bool secondsLetter = state.settings.mode == Mode::Sexagesimal && key == 's';
 
     bool undone = true;
     if (contains(HexDigits, key) || key == '.' || key == 'e' || (key == '-' && endsWithSign)) {
         undoDigit(state);
     } else if (key == PiCode) {
-        undoConstant(state, state.piText);
+        undoConstant(state, state.settings.piText);
     } else if (key == ECode) {
-        undoConstant(state, state.eConstantText);
+        undoConstant(state, state.settings.eConstantText);
     } else if (key == '=') {
         // A '=' stays in the history only after a notice. It completed the calculation all the
         // same and its operands are gone from the saved pair, so, as after any '=', there is
         // nothing to undo: the key goes back and no text is removed.
         undone = false;
     } else if (entry.code == key && entry.infix()) {
-        state.expressionText.dropLast(entry.display.size());
+        state.calculation.expressionText.dropLast(entry.display.size());
         restoreOperands(state);
     } else if (entry.code == key && entry.wraps() && !secondsLetter) {
         undoWrapping(state, entry);
@@ -130,7 +133,7 @@ void backspace(EngineState& state) {
     } else if (key == '{') {
         // In keypad entry the group's dot has become '(' again, with the blank of " (" before
         // it; in typed entry only that blank is left.
-        const std::string& text = state.expressionText.text();
+        const std::string& text = state.calculation.expressionText.text();
         const bool dotRestored = text.size() >= 2 && text.compare(text.size() - 2, 2, " (") == 0;
         undone = undoOpenParenthesis(state, dotRestored ? 2 : 1);
     } else if (key == ')' || key == '}') {
@@ -138,12 +141,12 @@ void backspace(EngineState& state) {
     } else {
         undone = false;
     }
-    if (!undone) state.keyHistory += key;
+    if (!undone) state.calculation.keyHistory += key;
     showExpression(state);
 }
 
 void restoreOperands(EngineState& state) {
-    Token& token = state.currentToken;
+    Token& token = state.calculation.currentToken;
     if (token.previousOp == '=') {
         // The key continued from a result and applied nothing, so the saved pair still holds
         // the operands of the '=' before it: the result it continued from is put back instead.
@@ -169,9 +172,9 @@ void restoreOperands(EngineState& state) {
 void clearEntry(EngineState& state, bool fieldHoldsText) {
     startNewCalculation(state);
     if (fieldHoldsText) {
-        if (!state.expressionText.empty()) state.expressionText += "\r\n";
+        if (!state.calculation.expressionText.empty()) state.calculation.expressionText += "\r\n";
         if (state.inputState == InputState::KeyboardLeft) {
-            state.display.writeExpressionField(state.expressionText.text());
+            state.display.writeExpressionField(state.calculation.expressionText.text());
             state.display.focusExpressionField();
             state.inputState = InputState::Keyboard;
         } else {
@@ -185,31 +188,31 @@ void clearEntry(EngineState& state, bool fieldHoldsText) {
 void clearAll(EngineState& state) {
     startNewCalculation(state);
     state.memory = 0;
-    state.expressionText.clear();
+    state.calculation.expressionText.clear();
     showExpression(state);
-    setSelectorText(state, RateSelector, state.rateText);
-    setSelectorText(state, DecimalsSelector, state.decimalsText);
-    setSelectorText(state, BaseSelector, state.baseText);
-    setSelectorText(state, ModeSelector, std::string(modeText(state.mode)));
-    state.leftUnitText = "kg";
-    state.rightUnitText = "lb";
-    setSelectorText(state, LeftUnitList, state.leftUnitText);
-    setSelectorText(state, RightUnitList, state.rightUnitText);
-    setSelectorText(state, AngleSelector, state.angleText);
+    setSelectorText(state, RateSelector, state.settings.rateText);
+    setSelectorText(state, DecimalsSelector, state.settings.decimalsText);
+    setSelectorText(state, BaseSelector, state.settings.baseText);
+    setSelectorText(state, ModeSelector, std::string(modeText(state.settings.mode)));
+    state.settings.leftUnitText = "kg";
+    state.settings.rightUnitText = "lb";
+    setSelectorText(state, LeftUnitList, state.settings.leftUnitText);
+    setSelectorText(state, RightUnitList, state.settings.rightUnitText);
+    setSelectorText(state, AngleSelector, state.settings.angleText);
     showMemory(state, state.memory);
     showStatus(state, message(MessageId::Version));
 }
 
 void changeSign(EngineState& state) {
-    std::string& text = state.currentToken.text;
-    dropWritten(state.expressionText, text);
+    std::string& text = state.calculation.currentToken.text;
+    dropWritten(state.calculation.expressionText, text);
     if (!text.empty() && text.front() == '-') {
         text.erase(0, text.find_first_not_of('-'));
     } else {
         text.erase(0, std::min(text.find_first_not_of('+'), text.size()));
         text.insert(0, 1, '-');
     }
-    state.expressionText += text;
+    state.calculation.expressionText += text;
     showExpression(state);
     showStatus(state, message(MessageId::ButtonsMode));
 }

@@ -20,65 +20,12 @@
 namespace abaquin {
 namespace {
 
-// The marks a typed line starts after: the end of a result, or of keys taken over.
-constexpr std::string_view TypedLineMarks = ">]";
-
-// Position of the later of the last '>' and the last ']', or npos. The window looks for them at
-// every key in a line that can be megabytes long: each is looked for from the end with memrchr,
-// which reads many bytes at a step, where looking for either of two reads one at a time.
-std::size_t lastMarkIn(std::string_view text) {
-    std::size_t last = std::string_view::npos;
-    if (text.empty()) return last;
-    for (const char mark : TypedLineMarks) {
-        const void* found = memrchr(text.data(), mark, text.size());
-        if (found == nullptr) continue;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-        if (last == std::string_view::npos || at > last) last = at;
-    }
-    return last;
-}
-
-// Position of the later of the last '>' and the last ']', or -1.
-int lastMark(const std::string& text) {
-    const std::size_t mark = lastMarkIn(text);
-    return mark == std::string_view::npos ? -1 : static_cast<int>(mark);
-}
-
 // Keypad keys since the last result or reset that wait for an operand or a ')': they stand in
 // the field's last line, which keyboard mode reads again as the typed line.
 bool operatorPending(const EngineState& state) {
-    const OperatorCode last = state.currentToken.lastOp;
-    return (last != 0 && last != '=') || !state.parenStack.empty();
+    const OperatorCode last = state.calculation.currentToken.lastOp;
+    return (last != 0 && last != '=') || !state.calculation.parenStack.empty();
 }
-
-// The calculation as it stood before a typed line was replayed.
-struct LineStart {
-    Token token;
-    TokenList parenStack;
-    std::optional<Token> undoInner;
-    std::optional<Token> undoOuter;
-    std::string keyHistory;
-    std::string expressionText;
-    int expressionMark = 0;
-    double secondaryResult = NoSecondaryResult;
-
-    static LineStart of(const EngineState& state) {
-        return {state.currentToken,   state.parenStack,     state.undoInner,
-                state.undoOuter,      state.keyHistory,     state.expressionText.text(),
-                state.expressionMark, state.secondaryResult};
-    }
-    void restore(EngineState& state) const {
-        state.currentToken = token;
-        state.parenStack = parenStack;
-        state.undoInner = undoInner;
-        state.undoOuter = undoOuter;
-        state.keyHistory = keyHistory;
-        state.expressionText.assign(expressionText);
-        state.expressionMark = expressionMark;
-        state.secondaryResult = secondaryResult;
-        showResult(state, state.currentToken.result);
-    }
-};
 
 // What a typed line may hold besides the operators that can be typed: digits, the sign, the
 // constants, parentheses, the exponent letter, the sexagesimal letters, point, comma and blank.
@@ -87,13 +34,27 @@ constexpr std::string_view TypedOperandChars =
     "ehm., ";
 
 bool isSexagesimal(const EngineState& state) {
-    return state.mode == Mode::Sexagesimal;
+    return state.settings.mode == Mode::Sexagesimal;
 }
 bool isScience(const EngineState& state) {
-    return state.mode == Mode::Science;
+    return state.settings.mode == Mode::Science;
 }
 
 }  // namespace
+
+std::size_t typedLineStart(std::string_view text) {
+    // The window asks at every key, in a line that can be megabytes long: each byte is looked for
+    // from the end with memrchr, which reads many bytes at a step, and only after the last one
+    // found, where looking for any of three would read one byte at a time.
+    std::size_t start = 0;
+    for (const char end : std::string_view("\n>]")) {
+        const std::string_view after = text.substr(start);
+        if (after.empty()) break;
+        const void* found = memrchr(after.data(), end, after.size());
+        if (found != nullptr) start += static_cast<const char*>(found) - after.data() + 1;
+    }
+    return start;
+}
 
 bool isKeyboardChar(char ch) {
     return contains(TypedOperandChars, ch) || (isOperatorCode(ch) && lookupOperator(ch).typed);
@@ -104,25 +65,21 @@ void onExpressionFocus(EngineState& state) {
     if (state.inputState == InputState::Keyboard) return;
     state.inputState = InputState::Keyboard;
     state.display.caretToEnd();
-    // The typed line starts after the last mark of the last line, or at the start of that line
-    // when it holds none. Whichever of the line break and the two marks comes last decides, so
-    // the scan stops at the first of them from the end.
-    const std::size_t last = state.expressionText.text().find_last_of("\n>]");
-    const std::size_t lineStart = last == std::string::npos ? 0 : last + 1;
+    const std::size_t lineStart = typedLineStart(state.calculation.expressionText.text());
     if (operatorPending(state)) {
         // A keypad calculation is open (an operator or a parenthesis waits): its keys stay
         // entered, operand and all, and the user finishes it by typing. The typed line will
         // begin with their text, which is then not entered a second time.
-        state.keypadPart = state.expressionText.text().substr(lineStart);
+        state.calculation.keypadPart = state.calculation.expressionText.text().substr(lineStart);
         return;
     }
-    state.keypadPart.clear();
-    state.currentToken.text.clear();
+    state.calculation.keypadPart.clear();
+    state.calculation.currentToken.text.clear();
     // The operand's keys now live only in the typed line; backspace must not take apart the
     // text before it. The engine's text is cut where the typed line starts, so that operand
     // keys entered on the keypad (the operand text cleared above) come back once, from it.
-    state.keyHistory.clear();
-    state.expressionText.erase(lineStart);
+    state.calculation.keyHistory.clear();
+    state.calculation.expressionText.erase(lineStart);
 }
 
 void onExpressionFocusLost(EngineState& state) {
@@ -136,10 +93,7 @@ TypedLine typedLineOf(std::string lastLine) {
     TypedLine typed;
     typed.text = std::move(lastLine);
     typed.lastLineLength = static_cast<int>(typed.text.size());
-    if (typed.lastLineLength > 1) {
-        const int mark = lastMark(typed.text);
-        if (mark >= 0) typed.text.erase(0, static_cast<std::size_t>(mark) + 1);
-    }
+    if (typed.lastLineLength > 1) typed.text.erase(0, typedLineStart(typed.text));
     return typed;
 }
 
@@ -152,9 +106,8 @@ TypedLine readTypedLine(const std::string& lastLine) {
 std::string_view typedLineEnd(std::string_view lastLine) {
     // With the byte before it, the mark is still cut off as it is from the whole line, which is
     // cut only when it is longer than one byte.
-    const std::size_t mark = lastMarkIn(lastLine);
-    if (mark == std::string_view::npos || mark == 0) return lastLine;
-    return lastLine.substr(mark - 1);
+    const std::size_t start = typedLineStart(lastLine);
+    return start <= 1 ? lastLine : lastLine.substr(start - 2);
 }
 
 namespace {
@@ -170,32 +123,35 @@ enum class Join {
 };
 
 bool wrapsOperand(const EngineState& state, char ch) {
-    return contains(state.operatorCodes, ch) && lookupOperator(ch).wraps() &&
-           !contains(state.numberChars, ch);
+    return contains(state.settings.operatorCodes, ch) && lookupOperator(ch).wraps() &&
+           !contains(state.settings.numberChars, ch);
 }
 
 Join joinOf(const EngineState& state, std::string_view rest) {
     const std::size_t first = rest.find_first_not_of(' ');
     std::size_t at = first;
-    while (at < rest.size() && (rest[at] == ' ' || contains(state.numberChars, rest[at])))
+    while (at < rest.size() && (rest[at] == ' ' || contains(state.settings.numberChars, rest[at])))
         ++at;
     if (at >= rest.size() || !wrapsOperand(state, rest[at])) return Join::None;
     const bool digitsTyped = at != first;
-    const Token& token = state.currentToken;
+    const Token& token = state.calculation.currentToken;
     if (token.text.empty()) {
         return !digitsTyped && lookupOperator(token.lastOp).wraps() ? Join::Result : Join::None;
     }
-    const char lastKey = state.keyHistory.empty() ? '\0' : state.keyHistory.back();
+    const char lastKey =
+        state.calculation.keyHistory.empty() ? '\0' : state.calculation.keyHistory.back();
     if (lastKey == ')' || lastKey == '}') return digitsTyped ? Join::None : Join::Group;
-    return state.expressionText.text().ends_with(token.text) ? Join::Number : Join::None;
+    return state.calculation.expressionText.text().ends_with(token.text) ? Join::Number
+                                                                         : Join::None;
 }
 
 // The keys that wrote the operand being entered: the sign as its key, a constant as its code.
 std::string operandKeys(const EngineState& state) {
-    const std::string& text = state.currentToken.text;
-    const char lastKey = state.keyHistory.empty() ? '\0' : state.keyHistory.back();
-    if (text == state.piText && lastKey == PiCode) return std::string(1, PiCode);
-    if (text == state.eConstantText && lastKey == ECode) return std::string(1, ECode);
+    const std::string& text = state.calculation.currentToken.text;
+    const char lastKey =
+        state.calculation.keyHistory.empty() ? '\0' : state.calculation.keyHistory.back();
+    if (text == state.settings.piText && lastKey == PiCode) return std::string(1, PiCode);
+    if (text == state.settings.eConstantText && lastKey == ECode) return std::string(1, ECode);
     std::string keys = text;
     std::replace(keys.begin(), keys.end(), '-', SignKey);
     return keys;
@@ -207,10 +163,11 @@ std::string takeOverOperand(EngineState& state, Join join, const std::string& ty
     switch (join) {
         case Join::Number: {
             std::string keys = operandKeys(state);
-            Token& token = state.currentToken;
-            state.expressionText.dropLast(token.text.size());
-            state.keyHistory.erase(state.keyHistory.size() -
-                                   std::min(token.text.size(), state.keyHistory.size()));
+            Token& token = state.calculation.currentToken;
+            state.calculation.expressionText.dropLast(token.text.size());
+            state.calculation.keyHistory.erase(
+                state.calculation.keyHistory.size() -
+                std::min(token.text.size(), state.calculation.keyHistory.size()));
             token.text.clear();
             return keys + typed;
         }
@@ -235,7 +192,7 @@ bool refusedLine(EngineState& state, const std::string& typedLine) {
         return true;
     }
     const auto wraps = std::count_if(typedLine.begin(), typedLine.end(), [&state](char ch) {
-        return contains(state.operatorCodes, ch) && lookupOperator(ch).wraps();
+        return contains(state.settings.operatorCodes, ch) && lookupOperator(ch).wraps();
     });
     if (static_cast<std::size_t>(wraps) > MostWrappingOperators) {
         showStatus(state, message(MessageId::TooManyFunctions) +
@@ -249,20 +206,20 @@ bool refusedLine(EngineState& state, const std::string& typedLine) {
 // Enters a bracketed line; a function refused outside SCIENCE ends it there.
 void replay(EngineState& state, std::string_view line) {
     for (const char ch : line) {
-        if (contains(state.numberChars, ch)) enterDigit(state, ch, false);
-        if (contains(state.operatorCodes, ch)) {
+        if (contains(state.settings.numberChars, ch)) enterDigit(state, ch, false);
+        if (contains(state.settings.operatorCodes, ch)) {
             enterOperator(state, ch, false);
-            if (!isScience(state) && !contains(state.nonFunctionCodes, ch)) {
+            if (!isScience(state) && !contains(state.settings.nonFunctionCodes, ch)) {
                 // enterOperator has refused the function; nothing after it is evaluated.
                 startNewCalculation(state);
                 return;
             }
         }
         if (ch == PiCode) {
-            enterConstant(state, state.piText, false);
+            enterConstant(state, state.settings.piText, false);
             continue;
         }
-        if (ch == ECode) enterConstant(state, state.eConstantText, false);
+        if (ch == ECode) enterConstant(state, state.settings.eConstantText, false);
         if (ch == '(') openParenthesis(state);
         if (ch == ')') closeParenthesis(state);
     }
@@ -280,17 +237,19 @@ bool evaluateJoined(EngineState& state, const std::string& typedLine, Join join)
     // Only a line that will stop needs the calculation saved: the copy holds the whole record.
     // Grouping moves only operator codes, so the line stops at the same character either way.
     const auto stopAt = std::find_if(typedLine.begin(), typedLine.end(), cannotEnter);
-    std::optional<LineStart> start;
-    if (stopAt != typedLine.end()) start = LineStart::of(state);
+    std::optional<Calculation> start;
+    if (stopAt != typedLine.end()) start = state.calculation;
     const std::string line =
         groupByPrecedence(state, takeOverOperand(state, join, typedLine),
                           join == Join::Result ? LeadingCode::OnValueBefore : LeadingCode::Grouped);
     const std::size_t end = start ? line.find(*stopAt) : line.size();
     replay(state, std::string_view(line).substr(0, end));
     if (start) {
-        start->restore(state);
+        state.calculation = *start;
+        showResult(state, state.calculation.currentToken.result);
         const auto stop = static_cast<std::size_t>(stopAt - typedLine.begin());
-        state.display.writeExpressionField(state.expressionText.text() + typedLine.substr(0, stop));
+        state.display.writeExpressionField(state.calculation.expressionText.text() +
+                                           typedLine.substr(0, stop));
         return false;
     }
     return true;
@@ -299,7 +258,7 @@ bool evaluateJoined(EngineState& state, const std::string& typedLine, Join join)
 // Evaluates a typed line ending in '=' and shows the outcome. The keypad keys it starts with are
 // in the calculation already, so only what follows them is entered.
 void evaluateLine(EngineState& state, const std::string& line) {
-    const std::string keypadPart = std::exchange(state.keypadPart, std::string());
+    const std::string keypadPart = std::exchange(state.calculation.keypadPart, std::string());
     std::string_view rest = line;
     Join join = Join::None;
     if (rest.starts_with(keypadPart)) {
@@ -314,7 +273,7 @@ void evaluateLine(EngineState& state, const std::string& line) {
         showExpression(state);
     } else if (rest.size() < line.size()) {
         // Taken back whole: the keypad keys still wait, and the field still starts with them.
-        state.keypadPart = keypadPart;
+        state.calculation.keypadPart = keypadPart;
     }
 }
 
@@ -344,11 +303,12 @@ void onExpressionTyped(EngineState& state, const std::string& lastLine) {
         refusal = MessageId::InvalidInMode;
     } else if (!isScience(state) && (c == 'e' || c == ECode)) {
         refusal = MessageId::ScienceOnly;
-    } else if (!isScience(state) && contains(state.operatorCodes, c) &&
-               !contains(state.nonFunctionCodes, c) && !contains(state.numberChars, c)) {
+    } else if (!isScience(state) && contains(state.settings.operatorCodes, c) &&
+               !contains(state.settings.nonFunctionCodes, c) &&
+               !contains(state.settings.numberChars, c)) {
         state.errorCode = ErrorCode::ScienceOnly;
         refusal = MessageId::ScienceOnly;
-    } else if (contains(HexDigits, c) && !contains(state.validDigits, c)) {
+    } else if (contains(HexDigits, c) && !contains(state.settings.validDigits, c)) {
         refusal = MessageId::DigitNotInBase;
     }
     if (refusal) {
@@ -370,8 +330,8 @@ void onEnterKey(EngineState& state, const std::string& lastLine) {
     // field's last line: Enter then means "compute those keys", and nothing more.
     // Keys that the field took over when it got the focus are read from there, with what was
     // typed after them.
-    if (fromOutside && state.keypadPart.empty() &&
-        (operatorPending(state) || !state.currentToken.text.empty())) {
+    if (fromOutside && state.calculation.keypadPart.empty() &&
+        (operatorPending(state) || !state.calculation.currentToken.text.empty())) {
         enterOperator(state, '=', true);
         return;
     }
@@ -405,7 +365,7 @@ class PrecedenceGrouping {
   public:
     PrecedenceGrouping(EngineState& state, std::size_t lineLength, LeadingCode leading)
         : state_(state),
-          outerParentheses_(state.parenStack.count()),
+          outerParentheses_(state.calculation.parenStack.count()),
           valueBefore_(leading == LeadingCode::OnValueBefore),
           marks_(2 * lineLength + 2) {
         out_.reserve(2 * lineLength);
@@ -425,12 +385,13 @@ class PrecedenceGrouping {
         const int position = static_cast<int>(out_.size()) + marks_.count();
         bool kept = false;
         // A typed constant (pi, e) is an operand too, so 1+pi x2 groups as 1+(pi x2).
-        if ((contains(state_.numberChars, ch) || contains(ConstantChars, ch)) &&
+        if ((contains(state_.settings.numberChars, ch) || contains(ConstantChars, ch)) &&
             !level_.inOperand) {
             level_.inOperand = true;
             level_.operandStart = position;
         }
-        if (contains(state_.operatorCodes, ch)) kept = readOperator(lookupOperator(ch), ch);
+        if (contains(state_.settings.operatorCodes, ch))
+            kept = readOperator(lookupOperator(ch), ch);
         if (ch == '(') openLevel(position);
         if (ch == ')') closeLevel();
         if (!kept) keep(ch);

@@ -23,6 +23,11 @@ void onEnterKey(EngineState& state, const std::string& lastLine);
 // whether it is accepted.
 bool isKeyboardChar(char ch);
 
+// Where the typed line starts in a text of the expression field: after its last line break, '>'
+// or ']', whichever comes last; 0 when it holds none. '>' ends a calculation and "] " an abandoned
+// one, so the typed line is what follows the last calculation of the last line.
+std::size_t typedLineStart(std::string_view text);
+
 struct TypedLine {
     std::string text;        // the field's last line, cut after its last '>' or ']'
     int lastLineLength = 0;  // the length of the field's last line before the cut

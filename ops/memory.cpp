@@ -11,9 +11,9 @@ namespace {
 
 // The operand being typed when there is one, otherwise the last computed value.
 double operandValue(EngineState& state) {
-    const Token& token = state.currentToken;
+    const Token& token = state.calculation.currentToken;
     if (!token.text.empty()) {
-        return parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
+        return parseNumber(state.numberFormat(), token.text, state.settings.base, state.errorCode);
     }
     return token.result;
 }
@@ -35,8 +35,8 @@ void memorySubtract(EngineState& state) {
 }
 
 void memoryRecall(EngineState& state) {
-    const std::string& typed = state.currentToken.text;
-    ExpressionRecord& expression = state.expressionText;
+    const std::string& typed = state.calculation.currentToken.text;
+    ExpressionRecord& expression = state.calculation.expressionText;
     // The operand being typed gives way to the recalled one. An operand that is not written at
     // the end of the expression (a group's value after ')') stays, so the group is not cut.
     if (!typed.empty() && expression.text().ends_with(typed)) expression.dropLast(typed.size());

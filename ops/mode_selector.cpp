@@ -12,7 +12,7 @@ void selectMode(EngineState& state, const std::string& selected) {
     const std::optional<Mode> mode = modeNamed(selected);
     if (!mode) return;
     chooseMode(state, *mode);
-    if (*mode != Mode::Normal) setSelectorText(state, BaseSelector, state.baseText);
+    if (*mode != Mode::Normal) setSelectorText(state, BaseSelector, state.settings.baseText);
     // 's' is the seconds letter of a number in the sexagesimal mode, not the sine; the status
     // line says so.
     const std::string extra = *mode == Mode::Sexagesimal ? message(MessageId::Sexagesimal) : "";

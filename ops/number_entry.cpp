@@ -10,28 +10,28 @@ namespace abaquin {
 
 void enterDigit(EngineState& state, char ch, bool show) {
     // A key after '=' ends the completed calculation even when the key itself is refused.
-    if (state.currentToken.lastOp == '=') startNewCalculation(state);
-    if (!contains(state.numberChars, ch)) {
+    if (state.calculation.currentToken.lastOp == '=') startNewCalculation(state);
+    if (!contains(state.settings.numberChars, ch)) {
         reportError(state, MessageId::InvalidCharacter, ch);
         return;
     }
-    if (contains(HexDigits, ch) && !contains(state.validDigits, ch)) {
+    if (contains(HexDigits, ch) && !contains(state.settings.validDigits, ch)) {
         reportError(state, MessageId::DigitNotInBase, ch);
         return;
     }
     if (ch == SignKey) {
-        const std::string& text = state.currentToken.text;
+        const std::string& text = state.calculation.currentToken.text;
         // Within an operand the key subtracts, except right after the exponent letter, where it
         // is the exponent's sign.
-        if (!text.empty() && (state.mode != Mode::Science || text.back() != 'e')) {
+        if (!text.empty() && (state.settings.mode != Mode::Science || text.back() != 'e')) {
             enterOperator(state, '-', show);
             return;
         }
         ch = '-';
     }
-    state.currentToken.text += ch;
-    state.expressionText += ch;
-    state.keyHistory += ch;
+    state.calculation.currentToken.text += ch;
+    state.calculation.expressionText += ch;
+    state.calculation.keyHistory += ch;
     // A replayed line (show false) is shown once its replay ends; showing it after each digit
     // would copy the whole record once per character typed.
     if (show) {
@@ -43,10 +43,10 @@ void enterDigit(EngineState& state, char ch, bool show) {
 }
 
 void enterConstant(EngineState& state, const std::string& text, bool show) {
-    if (state.currentToken.lastOp == '=') startNewCalculation(state);
+    if (state.calculation.currentToken.lastOp == '=') startNewCalculation(state);
     // Digits typed before stay in the expression, but the operand is the constant alone.
-    state.currentToken.text = text;
-    state.expressionText += text;
+    state.calculation.currentToken.text = text;
+    state.calculation.expressionText += text;
     if (show) {
         showExpression(state);
         showStatus(state, message(MessageId::ButtonsMode));
@@ -54,7 +54,7 @@ void enterConstant(EngineState& state, const std::string& text, bool show) {
 }
 
 void pressExponentKey(EngineState& state) {
-    if (state.mode == Mode::Science) {
+    if (state.settings.mode == Mode::Science) {
         enterDigit(state, 'e', true);
         return;
     }
@@ -63,9 +63,9 @@ void pressExponentKey(EngineState& state) {
 }
 
 void pressEConstantKey(EngineState& state) {
-    if (state.mode == Mode::Science) {
-        enterConstant(state, state.eConstantText, true);
-        state.keyHistory += ECode;
+    if (state.settings.mode == Mode::Science) {
+        enterConstant(state, state.settings.eConstantText, true);
+        state.calculation.keyHistory += ECode;
         return;
     }
     state.errorCode = ErrorCode::ScienceOnly;
@@ -73,8 +73,8 @@ void pressEConstantKey(EngineState& state) {
 }
 
 void pressPiKey(EngineState& state) {
-    enterConstant(state, state.piText, true);
-    state.keyHistory += PiCode;
+    enterConstant(state, state.settings.piText, true);
+    state.calculation.keyHistory += PiCode;
 }
 
 }  // namespace abaquin

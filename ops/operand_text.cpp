@@ -92,7 +92,7 @@ std::string restoredText(const EngineState& state, double value) {
     std::string text(buffer.data(), written.ptr);
     while (!text.empty() && text.back() == '.')
         text.pop_back();
-    if (state.mode == Mode::Sexagesimal && text.find('.') != std::string::npos) {
+    if (state.settings.mode == Mode::Sexagesimal && text.find('.') != std::string::npos) {
         return textWithoutPoint(value);
     }
     return text;
@@ -101,7 +101,7 @@ std::string restoredText(const EngineState& state, double value) {
 // A decimal text would be read as digits of the base. A group's text keeps the blank that
 // formatInBase puts before a positive value; an operand put back by backspace does not.
 std::string textInBase(const EngineState& state, double value, OperandDigits digits) {
-    std::string text = formatInBase(value, state.base);
+    std::string text = formatInBase(value, state.settings.base);
     if (digits == OperandDigits::Restored && !text.empty() && text.front() == ' ') {
         text.erase(0, 1);
     }
@@ -113,9 +113,9 @@ std::string textInBase(const EngineState& state, double value, OperandDigits dig
 std::string operandText(const EngineState& state, double value, OperandDigits digits) {
     if (!std::isfinite(value)) return nonFiniteText(value);
     // Only NORMAL has other bases, so the sexagesimal forms below are always decimal.
-    if (state.base != 10) return textInBase(state, value, digits);
+    if (state.settings.base != 10) return textInBase(state, value, digits);
     if (digits == OperandDigits::Restored) return restoredText(state, value);
-    if (state.mode == Mode::Sexagesimal) return groupSexagesimalText(value);
+    if (state.settings.mode == Mode::Sexagesimal) return groupSexagesimalText(value);
     return groupDecimalText(value);
 }
 

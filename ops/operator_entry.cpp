@@ -24,11 +24,12 @@ Token& saveOperands(Token& token) {
 void store(EngineState& state, const Computed& computed) {
     state.accumulator = computed.value;
     state.errorCode = computed.error;
-    if (computed.remainder) state.secondaryResult = *computed.remainder;
+    if (computed.remainder) state.calculation.secondaryResult = *computed.remainder;
 }
 
 OperatorContext contextOf(const EngineState& state) {
-    return {state.taxRate, state.numberFormat(), state.angleUnit, state.accumulator};
+    return {state.settings.taxRate, state.numberFormat(), state.settings.angleUnit,
+            state.accumulator};
 }
 
 int length(const std::string& text) {
@@ -40,12 +41,14 @@ void removeAll(std::string& text, char ch) {
 }
 
 void finishEquals(EngineState& state, bool show) {
-    Token& token = state.currentToken;
+    Token& token = state.calculation.currentToken;
     if (token.pendingOp == 0 && !token.text.empty()) {
-        token.left = parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
+        token.left =
+            parseNumber(state.numberFormat(), token.text, state.settings.base, state.errorCode);
     }
     if (!token.text.empty()) {
-        token.right = parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
+        token.right =
+            parseNumber(state.numberFormat(), token.text, state.settings.base, state.errorCode);
         applyOperator(state, token.pendingOp);
     } else if (!lookupOperator(token.pendingOp).infix()) {
         // An infix operator without its right operand (5 + =) is left unapplied.
@@ -56,32 +59,34 @@ void finishEquals(EngineState& state, bool show) {
     if (state.errorCode != ErrorCode::None) {
         reportError(state, MessageId::InvalidExpression, token.pendingOp);
     } else {
-        state.expressionText += " = " + formatNumber(state.numberFormat(), token.result);
+        state.calculation.expressionText +=
+            " = " + formatNumber(state.numberFormat(), token.result);
         showResult(state, token.result);
         token.left = token.result;
         token.right = 0;
-        state.expressionText += ">";
-        state.keyHistory.clear();
+        state.calculation.expressionText += ">";
+        state.calculation.keyHistory.clear();
         if (show) {
             showExpression(state);
             if (state.inputState == InputState::Buttons)
                 showStatus(state, message(MessageId::ButtonsMode));
         }
-        if (!state.parenStack.empty()) {
+        if (!state.calculation.parenStack.empty()) {
             state.errorCode = ErrorCode::OpenParenthesis;
             reportError(state, MessageId::OpenParenthesis, '(');
         }
     }
     // The report may have started a new calculation; the Token is the same object either way.
-    state.currentToken.pendingOp = 0;
-    state.currentToken.text.clear();
+    state.calculation.currentToken.pendingOp = 0;
+    state.calculation.currentToken.text.clear();
 }
 
 void applyPendingOperator(EngineState& state) {
-    Token& token = state.currentToken;
+    Token& token = state.calculation.currentToken;
     switch (token.lastOp) {
         case 0:
-            token.left = parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
+            token.left =
+                parseNumber(state.numberFormat(), token.text, state.settings.base, state.errorCode);
             token.result = token.left;
             token.savedLeft = token.left;
             return;
@@ -91,18 +96,19 @@ void applyPendingOperator(EngineState& state) {
         default:
             break;
     }
-    token.right = parseNumber(state.numberFormat(), token.text, state.base, state.errorCode);
+    token.right =
+        parseNumber(state.numberFormat(), token.text, state.settings.base, state.errorCode);
     applyOperator(state, token.lastOp);
     token.left = token.result;
     showResult(state, token.result);
     // The mark goes where the previous application ended, so each intermediate result can be
     // found in the expression; a stale mark beyond the text (after editing) goes to its end.
-    if (state.inputState == InputState::Buttons && state.expressionMark > 0) {
-        const std::size_t at =
-            std::min(static_cast<std::size_t>(state.expressionMark), state.expressionText.size());
-        state.expressionText.insert(at, EvaluationMark);
+    if (state.inputState == InputState::Buttons && state.calculation.expressionMark > 0) {
+        const std::size_t at = std::min(static_cast<std::size_t>(state.calculation.expressionMark),
+                                        state.calculation.expressionText.size());
+        state.calculation.expressionText.insert(at, EvaluationMark);
     }
-    state.expressionMark = length(state.expressionText.text());
+    state.calculation.expressionMark = length(state.calculation.expressionText.text());
 }
 
 // The operand is a carried result: the calculation it ended is closed with "] " and the result
@@ -138,12 +144,12 @@ void wrapInPlace(ExpressionRecord& record, const OperatorEntry& entry, int start
 }  // namespace
 
 void setUpEngine(EngineState& state) {
-    state.operatorCodes = operatorCodesOfRows();
-    state.nonFunctionCodes = nonFunctionCodesOfRows();
+    state.settings.operatorCodes = operatorCodesOfRows();
+    state.settings.nonFunctionCodes = nonFunctionCodesOfRows();
 }
 
 void applyOperator(EngineState& state, OperatorCode code) {
-    Token& token = saveOperands(state.currentToken);
+    Token& token = saveOperands(state.calculation.currentToken);
     if (code == 0) {
         // No operator: the operand becomes the value, and a pending verdict stays pending.
         state.accumulator = token.left;
@@ -159,20 +165,20 @@ void applyOperator(EngineState& state, OperatorCode code) {
 void enterOperator(EngineState& state, OperatorCode code, bool show) {
     const OperatorEntry& entry = lookupOperator(code);
     if (code == '=') {
-        state.keyHistory += code;
+        state.calculation.keyHistory += code;
         finishEquals(state, show);
         return;
     }
-    if (entry.function() && state.mode != Mode::Science) {
+    if (entry.function() && state.settings.mode != Mode::Science) {
         state.errorCode = ErrorCode::ScienceOnly;
         reportError(state, MessageId::ScienceOnly, code);
         return;
     }
-    state.keyHistory += code;
+    state.calculation.keyHistory += code;
     applyPendingOperator(state);
     appendOperatorText(state, entry);
 
-    Token& token = state.currentToken;
+    Token& token = state.calculation.currentToken;
     token.pendingOp = code;
     token.previousOp = token.lastOp;
     token.lastOp = code;
@@ -186,7 +192,7 @@ void enterOperator(EngineState& state, OperatorCode code, bool show) {
                    message(state.inputState == InputState::Buttons ? MessageId::ButtonsMode
                                                                    : MessageId::KeyboardMode));
     }
-    state.currentToken.text.clear();
+    state.calculation.currentToken.text.clear();
 }
 
 void appendOperatorText(EngineState& state, const OperatorEntry& entry, ExpressionRecord& record,
@@ -209,28 +215,29 @@ void appendOperatorText(EngineState& state, const OperatorEntry& entry, Expressi
         wrapInPlace(record, entry, start);
     }
 
-    if (moveMark && state.expressionMark == before) {
+    if (moveMark && state.calculation.expressionMark == before) {
         const int written = entry.postfix() ? 0 : static_cast<int>(entry.display.size());
-        state.expressionMark = before + 1 + written;
+        state.calculation.expressionMark = before + 1 + written;
     }
 }
 
 void appendOperatorText(EngineState& state, const OperatorEntry& entry) {
-    appendOperatorText(state, entry, state.expressionText, true);
+    appendOperatorText(state, entry, state.calculation.expressionText, true);
 }
 
 void startNewCalculation(EngineState& state) {
-    state.parenStack.clear();
-    state.keyHistory.clear();
-    state.keypadPart.clear();
-    state.expressionMark = 0;
-    state.currentToken.reset();
-    if (!state.expressionText.empty()) {
-        if (state.expressionText.back() == '>') state.expressionText.dropLast(1);
-        state.expressionText += "] ";
+    state.calculation.parenStack.clear();
+    state.calculation.keyHistory.clear();
+    state.calculation.keypadPart.clear();
+    state.calculation.expressionMark = 0;
+    state.calculation.currentToken.reset();
+    if (!state.calculation.expressionText.empty()) {
+        if (state.calculation.expressionText.back() == '>')
+            state.calculation.expressionText.dropLast(1);
+        state.calculation.expressionText += "] ";
     }
-    state.secondaryResult = NoSecondaryResult;
-    showResult(state, state.currentToken.result);
+    state.calculation.secondaryResult = NoSecondaryResult;
+    showResult(state, state.calculation.currentToken.result);
 }
 
 }  // namespace abaquin

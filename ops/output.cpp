@@ -11,14 +11,14 @@
 namespace abaquin {
 
 void showExpression(EngineState& state) {
-    ExpressionRecord& record = state.expressionText;
+    ExpressionRecord& record = state.calculation.expressionText;
     state.display.updateExpressionField(record.text(), record.unchangedPrefix());
     record.markShown();
     // Leaving the field ends keyboard entry only once the engine writes the field again, so
     // that the typed line stays as typed until then.
     if (state.inputState == InputState::KeyboardLeft) {
         state.inputState = InputState::Buttons;
-        state.keypadPart.clear();
+        state.calculation.keypadPart.clear();
     }
 }
 
@@ -29,9 +29,9 @@ void showStatus(EngineState& state, const std::string& text) {
 void showResult(EngineState& state, double value) {
     std::string shown = formatNumber(state.numberFormat(), value);
     // The sentinel is an exact value that no computation is expected to produce.
-    if (state.secondaryResult != NoSecondaryResult) {
+    if (state.calculation.secondaryResult != NoSecondaryResult) {
         shown += "; ";
-        shown += formatNumber(state.numberFormat(), state.secondaryResult);
+        shown += formatNumber(state.numberFormat(), state.calculation.secondaryResult);
     }
     state.display.setResultField(shown);
 }
@@ -82,11 +82,11 @@ std::optional<MessageId> errorMessage(ErrorCode code) {
 // base text; a digit refused for another reason (A to F in the sexagesimal mode) is quoted like
 // any other key.
 std::string refusalText(const EngineState& state, MessageId refusal, char key) {
-    if (contains(HexDigits, key) && !contains(state.validDigits, key) &&
+    if (contains(HexDigits, key) && !contains(state.settings.validDigits, key) &&
         refusal == MessageId::DigitNotInBase) {
         std::string text(1, key);
         text += message(refusal);
-        text += state.baseText;
+        text += state.settings.baseText;
         return text;
     }
     std::string text = "'";

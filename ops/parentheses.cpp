@@ -36,15 +36,15 @@ int closedParenthesis(const std::string& text) {
 }
 
 void writeClosingParenthesis(EngineState& state) {
-    ExpressionRecord& record = state.expressionText;
+    ExpressionRecord& record = state.calculation.expressionText;
     const std::string& text = record.text();
     const std::size_t size = text.size();
     const bool endsBraced =
         (size >= 1 && text[size - 1] == '}') || (size >= 2 && text[size - 2] == '}');
     if (endsBraced) {
         // The braces of the wrapped operator already delimit the group.
-        if (!state.keyHistory.empty() && state.keyHistory.back() == ')') {
-            state.keyHistory.back() = '}';
+        if (!state.calculation.keyHistory.empty() && state.calculation.keyHistory.back() == ')') {
+            state.calculation.keyHistory.back() = '}';
         }
         // The '(' that this ')' closes: a group already closed inside the wrapped operand keeps
         // its own parentheses.
@@ -60,8 +60,8 @@ void writeClosingParenthesis(EngineState& state) {
         } else if (open >= 0) {
             record.erase(static_cast<std::size_t>(open), 1);
         }
-        const std::size_t openKey = matchingOpenKey(state.keyHistory);
-        if (openKey != std::string::npos) state.keyHistory[openKey] = '{';
+        const std::size_t openKey = matchingOpenKey(state.calculation.keyHistory);
+        if (openKey != std::string::npos) state.calculation.keyHistory[openKey] = '{';
     } else if (size >= 2 && text[size - 2] == ']') {
         // An error inside the group restarted the line: the group still closes before "] ".
         record.insert(size - 2, ')');
@@ -84,44 +84,46 @@ std::size_t openingDot(const std::string& text, std::size_t end) {
 
 // Undoes what writeClosingParenthesis wrote at the end of the record and in the key history.
 void unwriteClosingParenthesis(EngineState& state) {
-    ExpressionRecord& record = state.expressionText;
+    ExpressionRecord& record = state.calculation.expressionText;
     if (record.back() == MiddleDot) {
         const std::size_t dot = openingDot(record.text(), record.size() - 1);
         if (dot != std::string::npos) record.setChar(dot, '(');
     }
     record.dropLast(1);
-    const std::size_t openKey = matchingOpenKey(state.keyHistory);
-    if (openKey != std::string::npos) state.keyHistory[openKey] = '(';
-    state.keyHistory.pop_back();
+    const std::size_t openKey = matchingOpenKey(state.calculation.keyHistory);
+    if (openKey != std::string::npos) state.calculation.keyHistory[openKey] = '(';
+    state.calculation.keyHistory.pop_back();
 }
 
 }  // namespace
 
 void openParenthesis(EngineState& state) {
-    if (state.currentToken.lastOp == '=') startNewCalculation(state);
-    state.keyHistory += '(';
-    state.parenStack.putAtFront(state.currentToken);
-    state.currentToken = Token{};
-    state.expressionText += " (";
+    if (state.calculation.currentToken.lastOp == '=') startNewCalculation(state);
+    state.calculation.keyHistory += '(';
+    state.calculation.parenStack.putAtFront(state.calculation.currentToken);
+    state.calculation.currentToken = Token{};
+    state.calculation.expressionText += " (";
 }
 
 void closeParenthesis(EngineState& state) {
-    if (state.parenStack.empty()) {
+    if (state.calculation.parenStack.empty()) {
         showStatus(state, message(MessageId::MissingOpenParenthesis));
         return;
     }
-    state.undoInner = state.currentToken;
-    Token outer = state.parenStack.takeFromFront();
-    state.undoOuter = outer;
-    state.keyHistory += ')';
+    state.calculation.undoInner = state.calculation.currentToken;
+    Token outer = state.calculation.parenStack.takeFromFront();
+    state.calculation.undoOuter = outer;
+    state.calculation.keyHistory += ')';
 
-    Token& inner = state.currentToken;
+    Token& inner = state.calculation.currentToken;
     if (inner.pendingOp != 0) {
-        inner.right = parseNumber(state.numberFormat(), inner.text, state.base, state.errorCode);
+        inner.right =
+            parseNumber(state.numberFormat(), inner.text, state.settings.base, state.errorCode);
         applyOperator(state, inner.pendingOp);
         showResult(state, inner.result);
     } else {
-        inner.left = parseNumber(state.numberFormat(), inner.text, state.base, state.errorCode);
+        inner.left =
+            parseNumber(state.numberFormat(), inner.text, state.settings.base, state.errorCode);
         applyOperator(state, 0);
         showResult(state, inner.result);
         // A group without an operator computes nothing that can fail.
@@ -142,23 +144,25 @@ void closeParenthesis(EngineState& state) {
         outer.right = inner.result;
     }
     outer.text = operandText(state, inner.result, OperandDigits::Group);
-    state.currentToken = std::move(outer);
+    state.calculation.currentToken = std::move(outer);
 
     writeClosingParenthesis(state);
 }
 
 bool reopenParenthesis(EngineState& state) {
-    const std::string& history = state.keyHistory;
+    const std::string& history = state.calculation.keyHistory;
     const bool closedLast = !history.empty() && (history.back() == ')' || history.back() == '}');
-    const ExpressionRecord& record = state.expressionText;
+    const ExpressionRecord& record = state.calculation.expressionText;
     const bool recordClosed =
         !record.empty() && (record.back() == ')' || record.back() == MiddleDot);
-    if (!closedLast || !recordClosed || !state.undoInner || !state.undoOuter) return false;
+    if (!closedLast || !recordClosed || !state.calculation.undoInner ||
+        !state.calculation.undoOuter)
+        return false;
     unwriteClosingParenthesis(state);
-    state.currentToken = std::move(*state.undoInner);
-    state.parenStack.putAtFront(std::move(*state.undoOuter));
-    state.undoInner.reset();
-    state.undoOuter.reset();
+    state.calculation.currentToken = std::move(*state.calculation.undoInner);
+    state.calculation.parenStack.putAtFront(std::move(*state.calculation.undoOuter));
+    state.calculation.undoInner.reset();
+    state.calculation.undoOuter.reset();
     return true;
 }
 

@@ -17,12 +17,12 @@ void setRate(EngineState& state, const std::string& text) {
         // rate in force, as the base selector does.
         showStatus(state, "'" + text + "'" + message(MessageId::InvalidRate));
         beep(state);
-        setSelectorText(state, RateSelector, state.rateText);
+        setSelectorText(state, RateSelector, state.settings.rateText);
         return;
     }
-    state.rateText = text;
-    state.taxRate = rate;
-    showStatus(state, message(MessageId::RateSet) + state.rateText + "%");
+    state.settings.rateText = text;
+    state.settings.taxRate = rate;
+    showStatus(state, message(MessageId::RateSet) + state.settings.rateText + "%");
 }
 
 }  // namespace

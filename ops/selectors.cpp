@@ -25,24 +25,24 @@ void refuse(EngineState& state, const std::string& text, MessageId refusal) {
 // The selector goes back to the base in force, so it never shows a base that is not used.
 void refuseBase(EngineState& state, const std::string& text) {
     refuse(state, text, MessageId::InvalidBase);
-    setSelectorText(state, BaseSelector, state.baseText);
+    setSelectorText(state, BaseSelector, state.settings.baseText);
 }
 
 void changeBase(EngineState& state, const std::string& text, bool fieldHoldsText) {
     applyBase(state, text);
     clearEntry(state, fieldHoldsText);
     // Last, so the base message is what stays on the status line after the change.
-    showStatus(state, message(MessageId::BaseSet) + state.baseText);
+    showStatus(state, message(MessageId::BaseSet) + state.settings.baseText);
 }
 
 }  // namespace
 
 void applyBase(EngineState& state, const std::string& baseText) {
     chooseBase(state, static_cast<int>(integerReading(baseText)), baseText);
-    if (state.base != 10) {
+    if (state.settings.base != 10) {
         // The base switched to NORMAL with no decimals: both selectors show it.
-        setSelectorText(state, DecimalsSelector, state.decimalsText);
-        setSelectorText(state, ModeSelector, std::string(modeText(state.mode)));
+        setSelectorText(state, DecimalsSelector, state.settings.decimalsText);
+        setSelectorText(state, ModeSelector, std::string(modeText(state.settings.mode)));
     }
 }
 
@@ -81,9 +81,9 @@ void onDecimalsTyped(EngineState& state, const std::string& editText) {
         refuse(state, editText, MessageId::InvalidDecimals);
         return;
     }
-    state.decimals = static_cast<int>(decimals);
-    state.decimalsText = editText;
-    showStatus(state, message(MessageId::DecimalsSet) + state.decimalsText);
+    state.settings.decimals = static_cast<int>(decimals);
+    state.settings.decimalsText = editText;
+    showStatus(state, message(MessageId::DecimalsSet) + state.settings.decimalsText);
 }
 
 void onDecimalsFocus(EngineState& state) {
@@ -91,13 +91,13 @@ void onDecimalsFocus(EngineState& state) {
 }
 
 void onAngleSelected(EngineState& state, const std::string& selected) {
-    state.angleText = selected;
-    showStatus(state, message(MessageId::AnglesIn) + state.angleText);
+    state.settings.angleText = selected;
+    showStatus(state, message(MessageId::AnglesIn) + state.settings.angleText);
     const char* row = selected == "DEG"   ? "deg"
                       : selected == "RAD" ? "rad"
                       : selected == "GRA" ? "grad"
                                           : nullptr;
-    if (row != nullptr) state.angleUnit = &findUnit(row);
+    if (row != nullptr) state.settings.angleUnit = &findUnit(row);
 }
 
 }  // namespace abaquin

@@ -21,8 +21,8 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 class ArithmeticTest : public ::testing::Test {
   protected:
     void apply(OperatorCode code, double a, double b = 0) {
-        state.currentToken.left = a;
-        state.currentToken.right = b;
+        state.calculation.currentToken.left = a;
+        state.calculation.currentToken.right = b;
         applyOperator(state, code);
     }
 
@@ -130,7 +130,7 @@ TEST(OperatorRows, ComputeEachOperator) {
 
 TEST_F(ArithmeticTest, RecordsOperandsAndResultInTheToken) {
     apply('d', 17, 5);
-    const Token& token = state.currentToken;
+    const Token& token = state.calculation.currentToken;
     EXPECT_EQ(17, token.savedLeft);
     EXPECT_EQ(5, token.savedRight);
     EXPECT_EQ('d', token.lastOp);
@@ -138,8 +138,8 @@ TEST_F(ArithmeticTest, RecordsOperandsAndResultInTheToken) {
 
     // An error keeps the stored value in the Token as well.
     apply('l', 0);
-    EXPECT_EQ(-Inf, state.currentToken.result);
-    EXPECT_EQ('l', state.currentToken.lastOp);
+    EXPECT_EQ(-Inf, state.calculation.currentToken.result);
+    EXPECT_EQ('l', state.calculation.currentToken.lastOp);
 }
 
 TEST_F(ArithmeticTest, NoOperatorCopiesTheOperandAndKeepsThePendingVerdict) {
@@ -147,8 +147,8 @@ TEST_F(ArithmeticTest, NoOperatorCopiesTheOperandAndKeepsThePendingVerdict) {
     apply(0, 42, 7);
     EXPECT_EQ(42, state.accumulator);
     EXPECT_EQ(ErrorCode::PrecisionNotice, state.errorCode);
-    EXPECT_EQ(42, state.currentToken.result);
-    EXPECT_EQ(0, state.currentToken.lastOp);
+    EXPECT_EQ(42, state.calculation.currentToken.result);
+    EXPECT_EQ(0, state.calculation.currentToken.lastOp);
 }
 
 TEST_F(ArithmeticTest, UnknownCodeIsInvalidAndLeavesTheAccumulator) {
@@ -158,10 +158,10 @@ TEST_F(ArithmeticTest, UnknownCodeIsInvalidAndLeavesTheAccumulator) {
         apply(code, 1, 2);
         EXPECT_EQ(99, state.accumulator);
         EXPECT_EQ(ErrorCode::InvalidOperator, state.errorCode);
-        EXPECT_EQ(code, state.currentToken.lastOp);
-        EXPECT_EQ(99, state.currentToken.result);
-        EXPECT_EQ(1, state.currentToken.savedLeft);
-        EXPECT_EQ(2, state.currentToken.savedRight);
+        EXPECT_EQ(code, state.calculation.currentToken.lastOp);
+        EXPECT_EQ(99, state.calculation.currentToken.result);
+        EXPECT_EQ(1, state.calculation.currentToken.savedLeft);
+        EXPECT_EQ(2, state.calculation.currentToken.savedRight);
     }
 }
 

@@ -31,16 +31,16 @@ TEST(EditingTest, KeysThatCannotBeUndoneArePutBack) {
         setUpEngine(state);
         selectMode(state, std::string(c.mode));
         ASSERT_TRUE(evaluateTypedLine(state, c.typed));
-        ASSERT_EQ(state.keyHistory, c.typed);
-        ASSERT_EQ(state.currentToken.text, c.text);
-        ASSERT_EQ(state.expressionText.text(), c.expression);
+        ASSERT_EQ(state.calculation.keyHistory, c.typed);
+        ASSERT_EQ(state.calculation.currentToken.text, c.text);
+        ASSERT_EQ(state.calculation.expressionText.text(), c.expression);
 
         backspace(state);
         backspace(state);
 
-        EXPECT_EQ(state.keyHistory, c.typed);
-        EXPECT_EQ(state.currentToken.text, c.text);
-        EXPECT_EQ(state.expressionText.text(), c.expression);
+        EXPECT_EQ(state.calculation.keyHistory, c.typed);
+        EXPECT_EQ(state.calculation.currentToken.text, c.text);
+        EXPECT_EQ(state.calculation.expressionText.text(), c.expression);
     }
 }
 

@@ -50,7 +50,7 @@ class EngineTest : public ::testing::Test {
                 openParenthesis(state);
             } else if (key == ')') {
                 closeParenthesis(state);
-            } else if (contains(state.numberChars, key)) {
+            } else if (contains(state.settings.numberChars, key)) {
                 enterDigit(state, key, true);
             } else {
                 enterOperator(state, key, true);
@@ -133,7 +133,7 @@ TEST_F(EngineTest, EveryOperatorComputesThroughItsKey) {
         if (c.error) {
             EXPECT_EQ(message(*c.error), display.status);
         } else {
-            EXPECT_EQ(c.result, state.currentToken.result);
+            EXPECT_EQ(c.result, state.calculation.currentToken.result);
             EXPECT_EQ(message(MessageId::ButtonsMode), display.status);
         }
     }
@@ -157,8 +157,8 @@ TEST_F(EngineTest, FunctionsAreRefusedOutsideScience) {
         press(std::string("1") + row.code);
         EXPECT_EQ(ErrorCode::None, state.errorCode);
         EXPECT_TRUE(display.status.ends_with(message(MessageId::ScienceOnly)));
-        EXPECT_EQ(0, state.currentToken.pendingOp);
-        EXPECT_EQ("1", state.currentToken.text);
+        EXPECT_EQ(0, state.calculation.currentToken.pendingOp);
+        EXPECT_EQ("1", state.calculation.currentToken.text);
     }
 }
 
@@ -171,22 +171,22 @@ TEST_F(EngineTest, TaxAndFinancialOperatorsFollowTheRate) {
     // 50 x 0.01 rounds to exactly one half, so the tax adds exactly half.
     selectRate(state, "50");
     press("100T=");
-    EXPECT_EQ(150, state.currentToken.result);
+    EXPECT_EQ(150, state.calculation.currentToken.result);
     selectRate(state, "12");
     selectMode(state, "FINANCE");
     startNewCalculation(state);
     press("1000p12=");
-    EXPECT_EQ(88.84878867834166, state.currentToken.result);
+    EXPECT_EQ(88.84878867834166, state.calculation.currentToken.result);
 }
 
 TEST_F(EngineTest, ResultShowsTheSecondaryResultUntilANewCalculation) {
-    state.secondaryResult = 2;
+    state.calculation.secondaryResult = 2;
     showResult(state, 5);
     EXPECT_EQ("5.00; 2.00", display.result);
 
     startNewCalculation(state);
     EXPECT_EQ("0.00", display.result);
-    EXPECT_EQ(NoSecondaryResult, state.secondaryResult);
+    EXPECT_EQ(NoSecondaryResult, state.calculation.secondaryResult);
 }
 
 TEST_F(EngineTest, RealErrorIgnoresItsMessageAndRestartsTheLine) {
@@ -194,11 +194,11 @@ TEST_F(EngineTest, RealErrorIgnoresItsMessageAndRestartsTheLine) {
     state.errorCode = ErrorCode::DivisionByZero;
     reportError(state, MessageId::InvalidExpression, '/');
     EXPECT_EQ(message(MessageId::DivisionByZero), display.status);
-    EXPECT_EQ("1 + 2] ", state.expressionText.text());
+    EXPECT_EQ("1 + 2] ", state.calculation.expressionText.text());
     EXPECT_EQ("1 + 2] ", display.expression);
     EXPECT_EQ(ErrorCode::None, state.errorCode);
-    EXPECT_EQ("", state.currentToken.text);
-    EXPECT_EQ(0, state.currentToken.pendingOp);
+    EXPECT_EQ("", state.calculation.currentToken.text);
+    EXPECT_EQ(0, state.calculation.currentToken.pendingOp);
     EXPECT_EQ(1, display.beeps);
 }
 
@@ -206,9 +206,9 @@ TEST_F(EngineTest, RefusalWithoutErrorKeepsTheCalculation) {
     press("1+2");
     reportError(state, MessageId::InvalidCharacter, 'x');
     EXPECT_EQ("'x'" + message(MessageId::InvalidCharacter), display.status);
-    EXPECT_EQ("1 + 2", state.expressionText.text());
-    EXPECT_EQ("2", state.currentToken.text);
-    EXPECT_EQ('+', state.currentToken.pendingOp);
+    EXPECT_EQ("1 + 2", state.calculation.expressionText.text());
+    EXPECT_EQ("2", state.calculation.currentToken.text);
+    EXPECT_EQ('+', state.calculation.currentToken.pendingOp);
     EXPECT_EQ(1, display.beeps);
 }
 
@@ -223,7 +223,7 @@ TEST_F(EngineTest, ShowExpressionEndsOnlyTheKeyboardLeftState) {
     };
     for (const auto& c : cases) {
         state.inputState = c.before;
-        state.expressionText.assign("1 + 2");
+        state.calculation.expressionText.assign("1 + 2");
         showExpression(state);
         EXPECT_EQ(c.after, state.inputState) << static_cast<int>(c.before);
         EXPECT_EQ("1 + 2", display.expression);
@@ -246,12 +246,12 @@ TEST_F(EngineTest, ScienceOnlyRefusalWritesTheKeyInItsDisplayForm) {
         state.errorCode = ErrorCode::ScienceOnly;
         reportError(state, MessageId::ScienceOnly, c.key);
         EXPECT_EQ(c.status + message(MessageId::ScienceOnly), display.status) << c.name;
-        EXPECT_EQ("7", state.currentToken.text) << c.name;
+        EXPECT_EQ("7", state.calculation.currentToken.text) << c.name;
         // The display form is built on a scratch text, so the real expression and mark stay.
-        EXPECT_EQ("7", state.expressionText.text()) << c.name;
-        EXPECT_EQ(0, state.expressionMark) << c.name;
+        EXPECT_EQ("7", state.calculation.expressionText.text()) << c.name;
+        EXPECT_EQ(0, state.calculation.expressionMark) << c.name;
         startNewCalculation(state);
-        state.expressionText.clear();
+        state.calculation.expressionText.clear();
     }
 }
 
@@ -261,46 +261,46 @@ TEST_F(EngineTest, ScienceModeTakesTheExponentAndItsSign) {
     pressExponentKey(state);
     enterDigit(state, SignKey, true);
     press("3");
-    EXPECT_EQ("1e-3", state.currentToken.text);
-    EXPECT_EQ("1e-3", state.keyHistory);
+    EXPECT_EQ("1e-3", state.calculation.currentToken.text);
+    EXPECT_EQ("1e-3", state.calculation.keyHistory);
 
     // Away from the exponent letter the sign key still subtracts.
     enterDigit(state, SignKey, true);
-    EXPECT_EQ('-', state.currentToken.pendingOp);
-    EXPECT_EQ("1e-3 - ", state.expressionText.text());
+    EXPECT_EQ('-', state.calculation.currentToken.pendingOp);
+    EXPECT_EQ("1e-3 - ", state.calculation.expressionText.text());
 }
 
 TEST_F(EngineTest, ScienceModeTakesTheConstantEAndFunctions) {
     selectMode(state, "SCIENCE");
     pressEConstantKey(state);
-    EXPECT_EQ("e", state.currentToken.text);
-    EXPECT_EQ(std::string(1, ECode), state.keyHistory);
+    EXPECT_EQ("e", state.calculation.currentToken.text);
+    EXPECT_EQ(std::string(1, ECode), state.calculation.keyHistory);
     EXPECT_EQ(message(MessageId::ButtonsMode), display.status);
 
     press("l=");
-    EXPECT_EQ("ln{e} = 1.>", state.expressionText.text());
+    EXPECT_EQ("ln{e} = 1.>", state.calculation.expressionText.text());
 }
 
 TEST_F(EngineTest, KeyboardEntryClosesAFunctionGroupWithoutDots) {
     state.inputState = InputState::Keyboard;
     press("2x(16V)");
-    EXPECT_EQ(cp1252("2 x  V²{16}"), state.expressionText.text());
-    EXPECT_EQ("2x{16V}", state.keyHistory);
+    EXPECT_EQ(cp1252("2 x  V²{16}"), state.calculation.expressionText.text());
+    EXPECT_EQ("2x{16V}", state.calculation.keyHistory);
     // Keyboard entry neither marks intermediate results nor shows the keypad status.
     EXPECT_EQ(message(MessageId::KeyboardMode), display.status);
 }
 
 TEST_F(EngineTest, ClosingKeepsUndoCopiesOfBothLevels) {
     press("2x(3+4)");
-    ASSERT_TRUE(state.undoInner.has_value());
-    ASSERT_TRUE(state.undoOuter.has_value());
-    EXPECT_EQ("4", state.undoInner->text);
-    EXPECT_EQ('+', state.undoInner->pendingOp);
-    EXPECT_EQ(3, state.undoInner->left);
-    EXPECT_EQ('x', state.undoOuter->pendingOp);
-    EXPECT_EQ(2, state.undoOuter->left);
-    EXPECT_EQ("", state.undoOuter->text);
-    EXPECT_EQ("7.", state.currentToken.text);
+    ASSERT_TRUE(state.calculation.undoInner.has_value());
+    ASSERT_TRUE(state.calculation.undoOuter.has_value());
+    EXPECT_EQ("4", state.calculation.undoInner->text);
+    EXPECT_EQ('+', state.calculation.undoInner->pendingOp);
+    EXPECT_EQ(3, state.calculation.undoInner->left);
+    EXPECT_EQ('x', state.calculation.undoOuter->pendingOp);
+    EXPECT_EQ(2, state.calculation.undoOuter->left);
+    EXPECT_EQ("", state.calculation.undoOuter->text);
+    EXPECT_EQ("7.", state.calculation.currentToken.text);
 }
 
 // The group's value goes back to the outer level as text, and the next operator reads it again.
@@ -329,7 +329,7 @@ TEST_F(EngineTest, GroupValueTextHasTwelveSignificantDigits) {
         press("(");
         press(c.inner);
         press(")");
-        EXPECT_EQ(c.text, state.currentToken.text) << c.inner;
+        EXPECT_EQ(c.text, state.calculation.currentToken.text) << c.inner;
         startNewCalculation(state);
     }
 }
@@ -337,9 +337,10 @@ TEST_F(EngineTest, GroupValueTextHasTwelveSignificantDigits) {
 TEST_F(EngineTest, GroupValueReadsBackInBase16) {
     onBaseSelected(state, "16", false);
     press("(FF)");
-    EXPECT_EQ(255, parseNumber(state.numberFormat(), state.currentToken.text, 16, state.errorCode));
+    EXPECT_EQ(255, parseNumber(state.numberFormat(), state.calculation.currentToken.text, 16,
+                               state.errorCode));
     press("+1=");
-    EXPECT_EQ(256, state.currentToken.result);
+    EXPECT_EQ(256, state.calculation.currentToken.result);
 }
 
 // A point separates the fields of a sexagesimal operand on the keypad, so the group's value must
@@ -347,17 +348,17 @@ TEST_F(EngineTest, GroupValueReadsBackInBase16) {
 TEST_F(EngineTest, GroupValueReadsBackInTheSexagesimalMode) {
     selectMode(state, cp1252("T/° *60"));
     press("(3)");
-    EXPECT_EQ("3", state.currentToken.text);
+    EXPECT_EQ("3", state.calculation.currentToken.text);
     press("+1=");
-    EXPECT_EQ(4, state.currentToken.result);
+    EXPECT_EQ(4, state.calculation.currentToken.result);
 
     startNewCalculation(state);
     press("(181/2)");
-    EXPECT_EQ(90.5,
-              parseNumber(state.numberFormat(), state.currentToken.text, 10, state.errorCode));
+    EXPECT_EQ(90.5, parseNumber(state.numberFormat(), state.calculation.currentToken.text, 10,
+                                state.errorCode));
     state.inputState = InputState::Keyboard;
-    EXPECT_EQ(90.5,
-              parseNumber(state.numberFormat(), state.currentToken.text, 10, state.errorCode));
+    EXPECT_EQ(90.5, parseNumber(state.numberFormat(), state.calculation.currentToken.text, 10,
+                                state.errorCode));
 }
 
 TEST_F(EngineTest, PositionsBeyondTheTextAreClamped) {
@@ -369,9 +370,9 @@ TEST_F(EngineTest, PositionsBeyondTheTextAreClamped) {
 
     // A mark left beyond a shortened text goes to its end.
     press("2+3");
-    state.expressionMark = 100;
+    state.calculation.expressionMark = 100;
     press("x");
-    EXPECT_EQ(cp1252("2 + 3´ x "), state.expressionText.text());
+    EXPECT_EQ(cp1252("2 + 3´ x "), state.calculation.expressionText.text());
 }
 
 }  // namespace

@@ -132,12 +132,12 @@ TEST(ExpressionRecordTest, AKeyAfterManyCalculationsRewritesOnlyTheEndOfTheField
         for (int i = 0; i < 2000; ++i)
             pressKeys(state, "12+34=");
         pressKeys(state, c.before);
-        const std::size_t before = state.expressionText.size();
+        const std::size_t before = state.calculation.expressionText.size();
         ASSERT_GT(before, 20000u);
 
         pressKeys(state, std::string(1, c.key));
         EXPECT_EQ(display.lastPrefix, before - c.rewritten);
-        EXPECT_EQ(display.field, state.expressionText.text());
+        EXPECT_EQ(display.field, state.calculation.expressionText.text());
     }
 }
 

@@ -125,9 +125,9 @@ class OperatorEdgeTest : public testing::Test {
 
 TEST_F(OperatorEdgeTest, EveryOperatorOnTheEdgesOfDoubles) {
     for (const OperatorCase& c : OperatorCases) {
-        state.currentToken = Token{};
-        state.currentToken.left = c.left;
-        state.currentToken.right = c.right;
+        state.calculation.currentToken = Token{};
+        state.calculation.currentToken.left = c.left;
+        state.calculation.currentToken.right = c.right;
         applyOperator(state, c.code);
         const double value = state.accumulator;
         if (std::isnan(c.expected)) {
@@ -223,9 +223,9 @@ TEST_F(WindowTest, InfinityAndNaNTravelThroughMemoryConversionAndLaterKeys) {
     // Result minus the recalled memory: inf - inf, a NaN that '-' does not classify.
     click(1014);
     click(1042);
-    EXPECT_EQ(state().currentToken.text, "infini");
+    EXPECT_EQ(state().calculation.currentToken.text, "infini");
     click(1000);
-    EXPECT_TRUE(std::isnan(state().currentToken.result));
+    EXPECT_TRUE(std::isnan(state().calculation.currentToken.result));
     EXPECT_EQ(text(ResultField), Undefined);
 
     // The factorial of that NaN is no number either, reported as such.
@@ -291,9 +291,9 @@ TEST_F(WindowTest, TypedSettingsOutsideTheirRangeAreRefused) {
         ASSERT_EQ(freshWindow.focus(c.selector), std::nullopt) << c.name;
         ASSERT_EQ(freshWindow.paste(cp1252(c.pasted)), std::nullopt) << c.name;
         EXPECT_EQ(freshWindow.field(StatusLine).text, c.status) << c.name;
-        EXPECT_EQ(fresh.state().base, c.base) << c.name;
-        EXPECT_EQ(fresh.state().decimals, c.decimals) << c.name;
-        EXPECT_EQ(fresh.state().taxRate, c.rate) << c.name;
+        EXPECT_EQ(fresh.state().settings.base, c.base) << c.name;
+        EXPECT_EQ(fresh.state().settings.decimals, c.decimals) << c.name;
+        EXPECT_EQ(fresh.state().settings.taxRate, c.rate) << c.name;
     }
 }
 
@@ -340,11 +340,11 @@ TEST_F(WindowTest, AHundredThousandNestedParenthesesAreEvaluated) {
     pasteAndEnter(std::string(Depth, '(') + "1" + std::string(Depth, ')'));
     EXPECT_EQ(text(ResultField), "1.00");
     EXPECT_EQ(text(StatusLine), message(MessageId::KeyboardMode));
-    EXPECT_TRUE(state().parenStack.empty());
+    EXPECT_TRUE(state().calculation.parenStack.empty());
 
     pasteAndEnter(std::string(Depth, '(') + "2");
     EXPECT_EQ(text(StatusLine), "'('" + message(MessageId::OpenParenthesis));
-    EXPECT_TRUE(state().parenStack.empty());
+    EXPECT_TRUE(state().calculation.parenStack.empty());
 
     pasteAndEnter(std::string("3").append(Depth, ')'));
     EXPECT_EQ(text(StatusLine), message(MessageId::MissingOpenParenthesis));
@@ -353,14 +353,14 @@ TEST_F(WindowTest, AHundredThousandNestedParenthesesAreEvaluated) {
 
 TEST_F(WindowTest, ALineLongerThanTheLimitIsRefusedAndChangesNothing) {
     typeLine("2x3=");
-    const std::string record = state().expressionText.text();
+    const std::string record = state().calculation.expressionText.text();
     calculator.takeBeeps();
 
     const std::string pasted(4 << 20, '7');  // four megabytes
     pasteAndEnter(pasted);
     EXPECT_EQ(text(StatusLine), message(MessageId::LineTooLong) + "1048576");
     EXPECT_EQ(calculator.takeBeeps(), 1);
-    EXPECT_EQ(state().expressionText.text(), record);
+    EXPECT_EQ(state().calculation.expressionText.text(), record);
     EXPECT_EQ(text(ResultField), "6.00");
     // The pasted text stays in the field for the user to shorten.
     EXPECT_TRUE(text(ExpressionField).ends_with(pasted));
@@ -369,12 +369,12 @@ TEST_F(WindowTest, ALineLongerThanTheLimitIsRefusedAndChangesNothing) {
 TEST_F(WindowTest, ALineWithTooManyFunctionsIsRefusedAndChangesNothing) {
     // Each %T rewrites the running value's text, so a million of them would take hours.
     typeLine("2x3=");
-    const std::string record = state().expressionText.text();
+    const std::string record = state().calculation.expressionText.text();
     calculator.takeBeeps();
     pasteAndEnter("100" + std::string(MostWrappingOperators + 1, 'T'));
     EXPECT_EQ(text(StatusLine), message(MessageId::TooManyFunctions) + "1000");
     EXPECT_EQ(calculator.takeBeeps(), 1);
-    EXPECT_EQ(state().expressionText.text(), record);
+    EXPECT_EQ(state().calculation.expressionText.text(), record);
 }
 
 TEST_F(WindowTest, ALineWithAsManyFunctionsAsTheLimitIsEvaluated) {
@@ -438,7 +438,7 @@ TEST_F(WindowTest, ATypedCharacterWindows1252CannotWriteIsRefusedAndNamed) {
     // Pasted after a character that the sign key's byte ends, it is refused all the same.
     ASSERT_EQ(window().paste(*utf8ToCp1252("ĭ")), std::nullopt);
     EXPECT_EQ(cp1252ToUtf8(text(StatusLine)), "'ĭ': Caractère invalide.");
-    EXPECT_EQ(state().currentToken.text, "");
+    EXPECT_EQ(state().calculation.currentToken.text, "");
 }
 
 }  // namespace

@@ -52,46 +52,50 @@ TEST(InvariantsTest, CatchTheStatesTheyForbid) {
         const char* reported;
     };
     const Case cases[] = {
-        {"base without its digits", [](HeadlessCalculator& c) { c.state().base = 16; },
+        {"base without its digits", [](HeadlessCalculator& c) { c.state().settings.base = 16; },
          "validDigits"},
         {"base 16 in SCIENCE",
          [](HeadlessCalculator& c) {
              c.window().select(ModeSelector, "SCIENCE");
-             c.state().base = 16;
-             c.state().validDigits = "0123456789ABCDEF";
+             c.state().settings.base = 16;
+             c.state().settings.validDigits = "0123456789ABCDEF";
          },
          "base 16 in mode"},
-        {"sine left in FINANCE", [](HeadlessCalculator& c) { c.state().mode = Mode::Finance; },
-         "operatorCodes"},
-        {"decimals beyond 9", [](HeadlessCalculator& c) { c.state().decimals = 12; },
+        {"sine left in FINANCE",
+         [](HeadlessCalculator& c) { c.state().settings.mode = Mode::Finance; }, "operatorCodes"},
+        {"decimals beyond 9", [](HeadlessCalculator& c) { c.state().settings.decimals = 12; },
          "decimals 12"},
         {"error left pending",
          [](HeadlessCalculator& c) { c.state().errorCode = ErrorCode::DivisionByZero; },
          "errorCode 12"},
         {"operator waiting after '='",
          [](HeadlessCalculator& c) {
-             c.state().currentToken.lastOp = '=';
-             c.state().currentToken.pendingOp = '+';
+             c.state().calculation.currentToken.lastOp = '=';
+             c.state().calculation.currentToken.pendingOp = '+';
          },
          "waits on"},
         {"code outside the table",
          [](HeadlessCalculator& c) {
-             c.state().currentToken.lastOp = 'q';
-             c.state().currentToken.pendingOp = 'q';
+             c.state().calculation.currentToken.lastOp = 'q';
+             c.state().calculation.currentToken.pendingOp = 'q';
          },
          "outside the table"},
-        {"one undo copy", [](HeadlessCalculator& c) { c.state().undoInner = Token{}; },
+        {"one undo copy", [](HeadlessCalculator& c) { c.state().calculation.undoInner = Token{}; },
          "only one of the two undo copies"},
         {"sign key in the key history",
-         [](HeadlessCalculator& c) { c.state().keyHistory = std::string("1") + SignKey; },
+         [](HeadlessCalculator& c) {
+             c.state().calculation.keyHistory = std::string("1") + SignKey;
+         },
          "the key history holds"},
         {"group closed before it was opened",
-         [](HeadlessCalculator& c) { c.state().keyHistory = ")("; }, "never opened"},
-        {"group open without its level", [](HeadlessCalculator& c) { c.state().keyHistory = "(1"; },
-         "1 groups open"},
+         [](HeadlessCalculator& c) { c.state().calculation.keyHistory = ")("; }, "never opened"},
+        {"group open without its level",
+         [](HeadlessCalculator& c) { c.state().calculation.keyHistory = "(1"; }, "1 groups open"},
         {"remainder that is no whole number",
-         [](HeadlessCalculator& c) { c.state().secondaryResult = 0.5; }, "no remainder"},
-        {"remainder not shown", [](HeadlessCalculator& c) { c.state().secondaryResult = 1; },
+         [](HeadlessCalculator& c) { c.state().calculation.secondaryResult = 0.5; },
+         "no remainder"},
+        {"remainder not shown",
+         [](HeadlessCalculator& c) { c.state().calculation.secondaryResult = 1; },
          "lacks the remainder"},
         {"result field that no form writes",
          [](HeadlessCalculator& c) { c.window().model().setResultField("1,2,3.00"); },

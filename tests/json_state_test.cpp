@@ -26,7 +26,7 @@ class JsonStateTest : public testing::Test {
 };
 
 TEST_F(JsonStateTest, NumbersAreShortestAndNonFiniteOnesAreStrings) {
-    Token& token = calculator.state().currentToken;
+    Token& token = calculator.state().calculation.currentToken;
     token.left = std::numeric_limits<double>::infinity();
     token.right = -std::numeric_limits<double>::infinity();
     token.result = std::nan("");
@@ -46,7 +46,7 @@ TEST_F(JsonStateTest, NumbersAreShortestAndNonFiniteOnesAreStrings) {
 TEST_F(JsonStateTest, TextsAreUtf8WithEscapes) {
     // Quote, backslash, line break, the sign key's soft hyphen, an undefined byte, 'é'.
     calculator.window().model().setExpressionField("a\"b\\c\r\n\xAD\x81\xE9");
-    calculator.state().currentToken.pendingOp = ArcCosCode;
+    calculator.state().calculation.currentToken.pendingOp = ArcCosCode;
     const std::string text = json();
     EXPECT_NE(text.find(R"("expression":"a\"b\\c\r\n\u00ad\u0081é")"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("pendingOp":"à","lastOp":"")"), std::string::npos) << text;

@@ -39,14 +39,21 @@ struct Kept {
 
 Kept keptOf(HeadlessCalculator& calculator) {
     const EngineState& state = calculator.state();
-    const std::string& record = state.expressionText.text();
-    return Kept{state.memory,        calculator.window().field(MemoryField).text,
-                state.mode,          state.base,
-                state.baseText,      state.decimals,
-                state.decimalsText,  state.angleText,
-                state.angleUnit,     state.taxRate,
-                state.rateText,      state.leftUnitText,
-                state.rightUnitText, record.substr(0, record.rfind('\n') + 1)};
+    const std::string& record = state.calculation.expressionText.text();
+    return Kept{state.memory,
+                calculator.window().field(MemoryField).text,
+                state.settings.mode,
+                state.settings.base,
+                state.settings.baseText,
+                state.settings.decimals,
+                state.settings.decimalsText,
+                state.settings.angleText,
+                state.settings.angleUnit,
+                state.settings.taxRate,
+                state.settings.rateText,
+                state.settings.leftUnitText,
+                state.settings.rightUnitText,
+                record.substr(0, record.rfind('\n') + 1)};
 }
 
 void take(const EventError& error) {
@@ -194,7 +201,8 @@ class NothingLostTest : public testing::Test {
         take(window.select(RightUnitList, "km"));
         clicks(window, {1005, 1013, 1006, 1000, 1054, 1007, 1015, 1009, 1000, 1054});
         ASSERT_EQ(calculator.state().memory, 7);
-        ASSERT_NE(calculator.state().expressionText.text().find('\n'), std::string::npos);
+        ASSERT_NE(calculator.state().calculation.expressionText.text().find('\n'),
+                  std::string::npos);
     }
 };
 
@@ -206,7 +214,7 @@ TEST_F(NothingLostTest, NoErrorRefusalOrRefusedSettingLosesTheMemorySettingsOrRe
         HeadlessWindow& window = calculator.window();
         c.prepare(window);
         const Kept before = keptOf(calculator);
-        const std::string record = calculator.state().expressionText.text();
+        const std::string record = calculator.state().calculation.expressionText.text();
         calculator.takeBeeps();
 
         c.fail(window);
@@ -220,7 +228,7 @@ TEST_F(NothingLostTest, NoErrorRefusalOrRefusedSettingLosesTheMemorySettingsOrRe
         EXPECT_EQ(calculator.takeBeeps() > 0, !quiet);
         EXPECT_TRUE(keptOf(calculator) == before);
         // The record only grows: what was written stays written.
-        EXPECT_TRUE(calculator.state().expressionText.text().starts_with(record));
+        EXPECT_TRUE(calculator.state().calculation.expressionText.text().starts_with(record));
     }
 }
 

@@ -105,12 +105,13 @@ TEST(Settings, SelectionsDecideModeBaseAndClasses) {
             ASSERT_EQ(calculator.window().select(selector, item), std::nullopt);
         }
         const EngineState& state = calculator.state();
-        EXPECT_EQ(state.mode, c.mode);
-        EXPECT_EQ(state.base, c.base);
-        EXPECT_EQ(state.decimals, c.decimals);
-        EXPECT_EQ(state.validDigits, HexDigits.substr(0, static_cast<std::size_t>(c.base)));
-        EXPECT_EQ(state.numberChars, c.numberChars);
-        EXPECT_EQ(state.operatorCodes, c.operatorCodes);
+        EXPECT_EQ(state.settings.mode, c.mode);
+        EXPECT_EQ(state.settings.base, c.base);
+        EXPECT_EQ(state.settings.decimals, c.decimals);
+        EXPECT_EQ(state.settings.validDigits,
+                  HexDigits.substr(0, static_cast<std::size_t>(c.base)));
+        EXPECT_EQ(state.settings.numberChars, c.numberChars);
+        EXPECT_EQ(state.settings.operatorCodes, c.operatorCodes);
         EXPECT_EQ(calculator.window().field(ModeSelector).text, modeText(c.mode));
     }
 }

@@ -23,7 +23,7 @@ void OnSysCommand(WindowRequests& window, int command) {
 void onCancel(EngineState& state, WindowRequests& window) {
     window.askYesNo(message(MessageId::ExitQuestion), [&state, &window](bool yes) {
         if (!yes) return;
-        state.currentToken.reset();
+        state.calculation.currentToken.reset();
         window.closeWindow();
     });
 }

@@ -106,7 +106,7 @@ TEST_F(DesktopKeysTest, EnterCalculatesWhateverKeyHasTheFocus) {
         click(key);
     press(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(result(), QStringLiteral("3.00"));
-    EXPECT_EQ(window.state().currentToken.text, "") << "2 was not pressed again";
+    EXPECT_EQ(window.state().calculation.currentToken.text, "") << "2 was not pressed again";
 }
 
 TEST_F(DesktopKeysTest, EscapeThenEnterLeavesTheCalculatorOpen) {
@@ -131,7 +131,7 @@ TEST_F(DesktopKeysTest, KeypadKeysThenTypedKeysMakeOneCalculation) {
     click(ExpressionField);
     typeKeys(QStringLiteral("3)="));
     EXPECT_EQ(result(), QStringLiteral("5.00"));
-    EXPECT_EQ(window.state().parenStack.count(), 0);
+    EXPECT_EQ(window.state().calculation.parenStack.count(), 0);
 }
 
 TEST_F(DesktopKeysTest, TheResultIsCopiedAsShownOrWithoutSeparators) {
@@ -200,7 +200,7 @@ TEST_F(DesktopKeysTest, APastedLineOverTheLimitIsRefusedWithItsMessage) {
         typeKeys(QStringLiteral("2x3"));
         press(Qt::Key_Return, QStringLiteral("\r"));
         ASSERT_EQ(result(), QStringLiteral("6.00"));
-        const std::string record = window.state().expressionText.text();
+        const std::string record = window.state().calculation.expressionText.text();
 
         std::string pasted;
         while (pasted.size() <= std::size_t{1} << 20)
@@ -213,7 +213,7 @@ TEST_F(DesktopKeysTest, APastedLineOverTheLimitIsRefusedWithItsMessage) {
         EXPECT_EQ(fromQt(static_cast<QLineEdit*>(window.control(StatusLine))->text()),
                   message(MessageId::LineTooLong) + "1048576");
         EXPECT_EQ(result(), QStringLiteral("6.00"));
-        EXPECT_EQ(window.state().expressionText.text(), record);
+        EXPECT_EQ(window.state().calculation.expressionText.text(), record);
         // The line stays in the field, for the user to shorten.
         EXPECT_TRUE(window.expressionFieldText().ends_with(pasted));
         EXPECT_EQ(qtFocus(), ExpressionField);

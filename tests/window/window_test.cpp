@@ -187,7 +187,7 @@ TEST_F(WindowTest, TheCloseBoxAsksFirstAndNoKeepsTheCalculation) {
     WidgetScript script(window);
     ASSERT_EQ(script.answer(false), std::nullopt);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.state().currentToken.text, "1");
+    EXPECT_EQ(window.state().calculation.currentToken.text, "1");
 
     window.close();
     ASSERT_EQ(script.answer(true), std::nullopt);

@@ -127,7 +127,7 @@ const char* inputStateName(InputState state) {
 }
 
 JsonObject engineJson(const EngineState& state) {
-    const Token& token = state.currentToken;
+    const Token& token = state.calculation.currentToken;
     JsonObject engine;
     engine.text("text", token.text)
         .number("left", token.left)
@@ -136,26 +136,26 @@ JsonObject engineJson(const EngineState& state) {
         .number("savedLeft", token.savedLeft)
         .number("savedRight", token.savedRight)
         .number("accumulator", state.accumulator)
-        .number("secondaryResult", state.secondaryResult)
+        .number("secondaryResult", state.calculation.secondaryResult)
         .number("memory", state.memory)
-        .number("taxRate", state.taxRate)
+        .number("taxRate", state.settings.taxRate)
         .code("pendingOp", token.pendingOp)
         .code("lastOp", token.lastOp)
         .code("previousOp", token.previousOp)
-        .text("keyHistory", state.keyHistory)
-        .text("modeText", modeText(state.mode))
-        .text("baseText", state.baseText)
-        .text("decimalsText", state.decimalsText)
-        .text("rateText", state.rateText)
-        .text("angleText", state.angleText)
-        .text("numberChars", state.numberChars)
-        .text("operatorCodes", state.operatorCodes)
-        .text("validDigits", state.validDigits)
-        .integer("base", state.base)
-        .integer("decimals", state.decimals)
+        .text("keyHistory", state.calculation.keyHistory)
+        .text("modeText", modeText(state.settings.mode))
+        .text("baseText", state.settings.baseText)
+        .text("decimalsText", state.settings.decimalsText)
+        .text("rateText", state.settings.rateText)
+        .text("angleText", state.settings.angleText)
+        .text("numberChars", state.settings.numberChars)
+        .text("operatorCodes", state.settings.operatorCodes)
+        .text("validDigits", state.settings.validDigits)
+        .integer("base", state.settings.base)
+        .integer("decimals", state.settings.decimals)
         .integer("errorCode", static_cast<int>(state.errorCode))
-        .integer("expressionMark", state.expressionMark)
-        .integer("depth", state.parenStack.count())
+        .integer("expressionMark", state.calculation.expressionMark)
+        .integer("depth", state.calculation.parenStack.count())
         .text("inputState", inputStateName(state.inputState));
     return engine;
 }
