@@ -1,6 +1,7 @@
 #include "cli/function_names.h"
 
 #include <array>
+#include <vector>
 
 #include "core/codepage.h"
 #include "core/engine_state.h"
@@ -9,22 +10,18 @@
 namespace abaquin {
 namespace {
 
-// Each name beside the code of its operator row; the tests hold every code to its row.
-constexpr std::array<FunctionName, 13> Functions{{
-    {"sqrt", 'V', "racine carrée"},
-    {"cbrt", 'W', "racine cubique"},
-    {"inv", 'I', "inverse"},
-    {"sq", '@', "carré"},
-    {"sin", 's', "sinus"},
-    {"cos", 'c', "cosinus"},
-    {"tan", 't', "tangente"},
-    {"asin", ArcSinCode, "arc sinus"},
-    {"acos", ArcCosCode, "arc cosinus"},
-    {"atan", ArcTanCode, "arc tangente"},
-    {"ln", 'l', "logarithme naturel"},
-    {"log", 'L', "logarithme décimal"},
-    {"exp", 'X', "exponentielle"},
-}};
+// The operator rows that carry a name and can be typed, in the table's order.
+const std::vector<FunctionName>& functionRows() {
+    static const std::vector<FunctionName> functions = [] {
+        std::vector<FunctionName> named;
+        for (const OperatorEntry& row : operatorRows()) {
+            if (!row.name.empty() && row.typed)
+                named.push_back({row.name, row.code, row.description});
+        }
+        return named;
+    }();
+    return functions;
+}
 
 // The letter e stays the exponent letter, so the constant e keeps its character § only.
 constexpr std::array<FunctionName, 2> Constants{{
@@ -46,14 +43,33 @@ bool isCalculatorLetter(char ch) {
            (isOperatorCode(ch) && lookupOperator(ch).typed);
 }
 
+// Translated text, with where in the line each of its bytes comes from.
+struct Written {
+    std::string text;
+    std::vector<std::size_t> origins;
+
+    void add(std::string_view more, std::size_t from) {
+        text += more;
+        origins.insert(origins.end(), more.size(), from);
+    }
+    void add(const Written& more) {
+        text += more.text;
+        origins.insert(origins.end(), more.origins.begin(), more.origins.end());
+    }
+};
+
 class Translator {
   public:
     Translator(std::string_view line, bool science) : line_(line), science_(science) {}
 
     Translation run() {
         Translation translation;
-        if (translate(0, line_.size(), translation.text)) return translation;
-        translation.text.clear();
+        Written written;
+        if (translate(0, line_.size(), written)) {
+            translation.text = std::move(written.text);
+            translation.origins = std::move(written.origins);
+            return translation;
+        }
         translation.refusal = refusal_;
         translation.scienceOnlyCode = scienceOnlyCode_;
         return translation;
@@ -61,7 +77,7 @@ class Translator {
 
   private:
     // Translates line_[begin, end) onto `into`; false once a name refused the line.
-    bool translate(std::size_t begin, std::size_t end, std::string& into) {
+    bool translate(std::size_t begin, std::size_t end, Written& into) {
         std::size_t at = begin;
         while (at < end) {
             if (isAsciiLetter(line_[at])) {
@@ -72,11 +88,11 @@ class Translator {
                 continue;
             }
             if (const FunctionName* constant = constantAt(at, end)) {
-                into += cp1252ToUtf8(std::string(1, constant->code));
+                into.add(cp1252ToUtf8(std::string(1, constant->code)), at);
                 at += constant->name.size();
                 continue;
             }
-            into += line_[at];
+            into.add(line_.substr(at, 1), at);
             ++at;
         }
         return true;
@@ -101,28 +117,28 @@ class Translator {
     const FunctionName* callAt(std::size_t at, std::size_t runEnd, std::size_t end) const {
         const std::size_t open = skipBlanks(runEnd, end);
         if (open == end || line_[open] != '(') return nullptr;
-        for (const FunctionName& function : Functions) {
+        for (const FunctionName& function : functionRows()) {
             if (line_.substr(at, runEnd - at) == function.name) return &function;
         }
         return nullptr;
     }
 
     // A run of letters, [at, runEnd), moves `at` past it (past the call when it ends in one).
-    bool translateRun(std::size_t& at, std::size_t runEnd, std::size_t end, std::string& into) {
+    bool translateRun(std::size_t& at, std::size_t runEnd, std::size_t end, Written& into) {
         const std::size_t runStart = at;
-        std::string written;
+        Written written;
         while (at < runEnd) {
             // A function name ends its run, since its parenthesis follows, and may come after
             // letters of the calculator's own (2xsqrt(9)).
             if (const FunctionName* function = callAt(at, runEnd, end)) {
-                into += written;
+                into.add(written);
                 return translateCall(*function, at, runEnd, end, into);
             }
             if (const FunctionName* constant = constantAt(at, runEnd)) {
-                written += cp1252ToUtf8(std::string(1, constant->code));
+                written.add(cp1252ToUtf8(std::string(1, constant->code)), at);
                 at += constant->name.size();
             } else if (isCalculatorLetter(line_[at])) {
-                written += line_[at];
+                written.add(line_.substr(at, 1), at);
                 ++at;
             } else {
                 break;
@@ -130,16 +146,18 @@ class Translator {
         }
         const std::string_view run = line_.substr(runStart, runEnd - runStart);
         if (at == runEnd && !isFunctionName(run)) {
-            into += written;
+            into.add(written);
             return true;
         }
         if (run.size() == 1) {
             // One letter is a keystroke: the calculator refuses it as it would when typed.
-            into += run;
+            into.add(run, runStart);
             at = runEnd;
             return true;
         }
-        if (isFunctionName(run)) {
+        if (run == lookupOperator(FactorialCode).name) {
+            refusal_ = std::string(FactorialRefusal);
+        } else if (isFunctionName(run)) {
             refusal_ = "La fonction " + std::string(run) +
                        " s'écrit avec son argument entre parenthèses : " + std::string(run) +
                        "(9).";
@@ -151,14 +169,14 @@ class Translator {
     }
 
     static bool isFunctionName(std::string_view word) {
-        for (const FunctionName& function : Functions) {
+        for (const FunctionName& function : functionRows()) {
             if (function.name == word) return true;
         }
         return false;
     }
 
     bool translateCall(const FunctionName& function, std::size_t& at, std::size_t runEnd,
-                       std::size_t end, std::string& into) {
+                       std::size_t end, Written& into) {
         if (!science_ && lookupOperator(function.code).function()) {
             scienceOnlyCode_ = function.code;
             return false;
@@ -174,10 +192,10 @@ class Translator {
             refusal_ = "Il manque la parenthèse fermante de " + std::string(function.name) + "(.";
             return false;
         }
-        into += '(';
+        into.add("(", open);
         if (!translate(open + 1, close, into)) return false;
-        into += ')';
-        into += cp1252ToUtf8(std::string(1, function.code));
+        into.add(")", close);
+        into.add(cp1252ToUtf8(std::string(1, function.code)), at);
         at = close + 1;
         return true;
     }
@@ -191,7 +209,7 @@ class Translator {
 }  // namespace
 
 std::span<const FunctionName> functionNames() {
-    return Functions;
+    return functionRows();
 }
 
 std::span<const FunctionName> constantNames() {

@@ -6,24 +6,32 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace abaquin {
 
 struct FunctionName {
     std::string_view name;     // UTF-8
     char code;                 // Windows-1252: an operator code, or a constant's character
-    std::string_view meaning;  // French, for the help
+    std::string_view meaning;  // French (Windows-1252), for the help
 };
 
-// The functions, written before their parenthesised argument; each names a row of the operator
-// table (numbers/operators.h) that acts on one value.
+// The functions, written before their parenthesised argument: the operator rows
+// (numbers/operators.h) that have a name and can be typed, each acting on one value.
 std::span<const FunctionName> functionNames();
 
 // The constants, written alone.
 std::span<const FunctionName> constantNames();
 
+// The factorial has its key on the window's keypad only; a typed line cannot hold it.
+inline constexpr char FactorialCode = '!';
+inline constexpr std::string_view FactorialRefusal =
+    "La factorielle (n!, fact(n)) ne peut pas être tapée : elle n'existe que sur la touche x! de "
+    "la fenêtre.";
+
 struct Translation {
-    std::string text;     // UTF-8: the line with every name turned into the calculator's form
+    std::string text;  // UTF-8: the line with every name turned into the calculator's form
+    std::vector<std::size_t> origins;  // for each byte of `text`, where in the line it comes from
     std::string refusal;  // UTF-8, French: why the line cannot be typed; empty when it can
     // A function that the calculator takes only in SCIENCE, named outside that mode: nothing is
     // typed, and its key tells the user why.

@@ -59,7 +59,7 @@ char** complete(const char* text, int start, int) {
 
 }  // namespace
 
-int runLineEditor() {
+int runLineEditor(const std::vector<Setting>& settings, bool plain) {
     rl_readline_name = "abaquin-cli";
     rl_attempted_completion_function = complete;
     rl_completion_word_break_hook = chooseWordBreaks;
@@ -67,7 +67,8 @@ int runLineEditor() {
     // Lines are at most LongestLine bytes, so the history holds a few megabytes at most.
     stifle_history(1000);
 
-    TerminalSession session(stdout, {.prompt = true, .bell = true});
+    TerminalSession session(stdout, {.prompt = true, .bell = true, .plain = plain});
+    if (!session.applySettings(settings, stderr)) return 2;
     session.greet();
     std::string previous;
     while (char* typed = readline("> ")) {

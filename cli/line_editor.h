@@ -3,10 +3,14 @@
 // history is of this run only and is never written anywhere.
 #pragma once
 
+#include <vector>
+
+#include "cli/terminal.h"
+
 namespace abaquin {
 
 // Runs the terminal calculator on standard input and output, which must both be terminals;
 // returns the exit status.
-int runLineEditor();
+int runLineEditor(const std::vector<Setting>& settings, bool plain);
 
 }  // namespace abaquin

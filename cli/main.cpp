@@ -2,10 +2,12 @@
 // interactive calculator on the terminal, with line editing when a person types at it; with an
 // expression it prints that expression's result and ends; `--script FILE` plays an event script
 // against a headless window and prints the state at each `show` as one JSON line.
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,18 +27,24 @@ namespace {
 using namespace abaquin;
 
 constexpr std::string_view Usage =
-    "usage: abaquin-cli [--terminal]\n"
-    "       abaquin-cli [--mode MODE] [--base N] [--dec N] [--angle UNIT] [--rate R] [--]\n"
-    "                   EXPRESSION...\n"
+    "usage: abaquin-cli [OPTION...] [--terminal]\n"
+    "       abaquin-cli [OPTION...] [--] EXPRESSION...\n"
     "       abaquin-cli --script FILE\n"
     "       abaquin-cli --help | --version\n"
-    "Without arguments, or with --terminal, runs the calculator on the terminal (:help lists its\n"
-    "commands). With an EXPRESSION (its words joined by blanks, sqrt(2) or 2+3x4), prints its\n"
-    "result and exits with 0, or prints the calculator's message on standard error and exits\n"
-    "with 1; the options set the mode (NORMAL, FINANCE, SCIENCE, sexa), the base, the number of\n"
-    "decimals, the angle unit (DEG, RAD, GRA) and the tax rate first. With --script, plays the\n"
-    "event script FILE (- for standard input) and prints the calculator's state at each `show`\n"
-    "line as one JSON object. See abaquin-cli(1).\n";
+    "Without an EXPRESSION, runs the calculator on the terminal, one calculation a line (:help\n"
+    "lists its commands), or on the lines piped in. With an EXPRESSION (its words joined by\n"
+    "blanks: 2(3+4), sqrt(2), 200+10%, 2*-3), prints its result and exits with 0, or prints why\n"
+    "there is none on standard error and exits with 1. With --script, plays the event script\n"
+    "FILE (- for standard input) and prints the calculator's state at each `show` line as one\n"
+    "JSON object.\n"
+    "Options, for every form but --script:\n"
+    "  --mode MODE    NORMAL, FINANCE, SCIENCE or sexa\n"
+    "  --base N       the base, 2 to 16\n"
+    "  --dec N        the number of decimals, 0 to 9\n"
+    "  --angle UNIT   DEG, RAD or GRA\n"
+    "  --rate R       the tax rate in %\n"
+    "  --plain        results without digit grouping or leading blank, for scripts\n"
+    "See abaquin-cli(1).\n";
 
 // The options that make a setting, with the terminal command each one stands for.
 constexpr std::pair<std::string_view, std::string_view> SettingOptions[] = {
@@ -73,52 +81,91 @@ int runScriptFile(std::string_view path) {
     return runScript(file);
 }
 
-// The command line of the one-shot form: settings, then the words of the expression.
-int runCommandLine(int argc, char** argv) {
+// What the command line asks for, read whole before anything runs.
+struct CommandLine {
     std::vector<Setting> settings;
-    std::string line;
+    bool plain = false;
+    bool terminal = false;              // --terminal: what no expression means anyway
+    std::optional<std::string> script;  // --script FILE
+    std::string expression;             // the words, joined by blanks
+    std::optional<int> done;            // --help, --version or a usage error: the exit status
+};
+
+// Reads the option at argv[at], moving `at` past its value; false when it is no known option.
+bool readOption(int argc, char** argv, int& at, CommandLine& line) {
+    const std::string_view argument = argv[at];
+    if (argument == "--plain" || argument == "--terminal") {
+        (argument == "--plain" ? line.plain : line.terminal) = true;
+        return true;
+    }
+    const std::string_view name = argument.substr(0, argument.find('='));
+    std::optional<std::string> value;
+    if (name.size() < argument.size()) value = std::string(argument.substr(name.size() + 1));
+    const auto needsValue = [&]() -> bool {
+        if (!value && at + 1 < argc) value = argv[++at];
+        if (!value) line.done = usageError(std::string(name) + " needs a value");
+        return value.has_value();
+    };
+    if (name == "--script") {
+        if (needsValue()) line.script = *value;
+        return true;
+    }
+    const auto option = std::find_if(std::begin(SettingOptions), std::end(SettingOptions),
+                                     [&](const auto& known) { return known.first == name; });
+    if (option == std::end(SettingOptions)) return false;
+    if (needsValue()) line.settings.push_back({std::string(option->second), *value});
+    return true;
+}
+
+CommandLine readCommandLine(int argc, char** argv) {
+    CommandLine line;
     bool optionsEnded = false;
-    for (int at = 1; at < argc; ++at) {
+    for (int at = 1; at < argc && !line.done; ++at) {
         const std::string_view argument = argv[at];
         if (optionsEnded || !argument.starts_with("--")) {
-            line += (line.empty() ? "" : " ") + std::string(argument);
-            continue;
-        }
-        if (argument == "--") {
+            line.expression += (line.expression.empty() ? "" : " ") + std::string(argument);
+        } else if (argument == "--") {
             optionsEnded = true;
-            continue;
-        }
-        if (argument == "--help") {
+        } else if (argument == "--help") {
             write(stdout, Usage);
-            return 0;
-        }
-        if (argument == "--version") {
+            line.done = 0;
+        } else if (argument == "--version") {
             write(stdout, "abaquin-cli (" + cp1252ToUtf8(message(MessageId::Version)) + ")\n");
-            return 0;
-        }
-        const std::string_view name = argument.substr(0, argument.find('='));
-        const auto option = std::find_if(std::begin(SettingOptions), std::end(SettingOptions),
-                                         [&](const auto& known) { return known.first == name; });
-        if (option == std::end(SettingOptions)) {
-            return usageError("unknown option " + std::string(argument));
-        }
-        if (name.size() < argument.size()) {
-            settings.push_back(
-                {std::string(option->second), std::string(argument.substr(name.size() + 1))});
-        } else if (at + 1 < argc) {
-            settings.push_back({std::string(option->second), argv[++at]});
-        } else {
-            return usageError(std::string(name) + " needs a value");
+            line.done = 0;
+        } else if (!readOption(argc, argv, at, line)) {
+            line.done = usageError("unknown option " + std::string(argument));
         }
     }
-    if (line.find_first_not_of(" \t") == std::string::npos) {
-        return usageError("no expression to calculate");
+    return line;
+}
+
+int runTerminalForm(const CommandLine& line) {
+    const bool typing = isatty(STDIN_FILENO) == 1;
+    const bool watching = isatty(STDOUT_FILENO) == 1;
+    // Line editing draws on the screen, so it needs both ends on the terminal; piped input or
+    // output gets the plain line reader, untouched by the editing library.
+    if (typing && watching) return runLineEditor(line.settings, line.plain);
+    return runTerminal(std::cin, stdout, {.prompt = typing, .bell = watching, .plain = line.plain},
+                       line.settings);
+}
+
+int run(const CommandLine& line) {
+    if (line.done) return *line.done;
+    if (line.script) {
+        if (!line.settings.empty() || line.plain || line.terminal || !line.expression.empty()) {
+            return usageError("--script takes one FILE and no other option");
+        }
+        return runScriptFile(*line.script);
     }
-    if (line[line.find_first_not_of(" \t")] == ':') {
+    if (line.expression.empty()) return runTerminalForm(line);
+    if (line.terminal) return usageError("--terminal takes no EXPRESSION");
+    const std::size_t first = line.expression.find_first_not_of(" \t");
+    if (first == std::string::npos) return usageError("no expression to calculate");
+    if (line.expression[first] == ':') {
         return usageError(
             "the : commands belong to the terminal calculator; the settings are options");
     }
-    return runOneShot(settings, line, stdout, stderr);
+    return runOneShot(line.settings, line.expression, line.plain, stdout, stderr);
 }
 
 }  // namespace
@@ -127,19 +174,5 @@ int main(int argc, char** argv) {
     // Run under the user's locale like any desktop program: nothing in the calculator may depend
     // on it, and the tests run under a French one to prove that.
     std::setlocale(LC_ALL, "");
-
-    if (argc == 1 || (argc == 2 && std::string_view(argv[1]) == "--terminal")) {
-        const bool typing = isatty(STDIN_FILENO) == 1;
-        const bool watching = isatty(STDOUT_FILENO) == 1;
-        // Line editing draws on the screen, so it needs both ends on the terminal; piped input or
-        // output gets the plain line reader, untouched by the editing library.
-        if (typing && watching) return runLineEditor();
-        return runTerminal(std::cin, stdout, {.prompt = typing, .bell = watching});
-    }
-    const std::string_view first = argv[1];
-    if (first == "--script" || first == "--terminal") {
-        if (argc != 3 || first != "--script") return usageError("--script takes one FILE");
-        return runScriptFile(argv[2]);
-    }
-    return runCommandLine(argc, argv);
+    return run(readCommandLine(argc, argv));
 }

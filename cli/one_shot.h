@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace abaquin {
+#include "cli/terminal.h"
 
-struct Setting {
-    std::string command;   // the terminal's command that makes it, ":mode" for --mode
-    std::string argument;  // UTF-8, as given
-};
+namespace abaquin {
 
 // The exit statuses: the result printed; an error or notice of the calculator; a setting the
 // calculator refused, which the command line got wrong as it would an unknown option.
@@ -21,7 +18,9 @@ inline constexpr int OneShotBadSetting = 2;
 // Makes the settings in their order, then evaluates `line` as the terminal calculator would. On
 // success prints the result field to `output`, alone on its line; otherwise prints what the
 // calculator said (its status line, or the terminal's refusal) to `errors`.
-int runOneShot(const std::vector<Setting>& settings, const std::string& line, std::FILE* output,
-               std::FILE* errors);
+// The line goes in whole, as a paste does, after a check of its length against the longest line
+// the calculator evaluates; `plain` prints the result without digit grouping or leading blank.
+int runOneShot(const std::vector<Setting>& settings, const std::string& line, bool plain,
+               std::FILE* output, std::FILE* errors);
 
 }  // namespace abaquin

@@ -7,20 +7,18 @@
 #include <vector>
 
 #include "cli/function_names.h"
+#include "cli/notation.h"
 #include "core/codepage.h"
 #include "core/engine_state.h"
 #include "numbers/formatting.h"
 #include "numbers/operators.h"
+#include "ops/keyboard_mode.h"
 #include "ui/controls.h"
 #include "ui/event_table.h"
 #include "ui/script/headless_calculator.h"
 
 namespace abaquin {
 namespace {
-
-// A convenient spelling of the sign key: '-' typed in a line is always the subtraction, and the
-// sign code 0xAD has no key of its own on a terminal.
-constexpr char SignSpelling = '~';
 
 constexpr std::string_view SexagesimalAlias = "SEXA";
 
@@ -46,42 +44,6 @@ std::size_t screenWidth(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char ch) {
         return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
     }));
-}
-
-// The terminal's text as Windows-1252, one byte per keystroke as the window's keyboard sends
-// it, or the French message that tells why the text cannot be typed.
-struct Converted {
-    std::string bytes;
-    std::string refusal;  // UTF-8; empty when the text converted
-};
-
-Converted toWindowText(std::string_view utf8) {
-    Converted converted;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const std::size_t length = utf8CharacterLength(utf8, i);
-        if (length == 0) {
-            converted.refusal = "Le texte n'est pas de l'UTF-8 valide.";
-            return converted;
-        }
-        const std::string_view character = utf8.substr(i, length);
-        const auto byte = static_cast<unsigned char>(character.front());
-        if (byte < 0x20 || byte == 0x7F) {
-            converted.refusal = "Un caractère de contrôle ne peut pas être tapé.";
-            return converted;
-        }
-        // A whole character always converts. The window would take one that Windows-1252 cannot
-        // write in its kept form and refuse it; the terminal says so before typing the line.
-        const std::string bytes = utf8ToCp1252(character).value_or(std::string());
-        if (keptFormLength(bytes, 0) > 0) {
-            converted.refusal = "Le caractère « " + std::string(character) +
-                                " » ne peut pas être tapé (il n'existe pas en Windows-1252).";
-            return converted;
-        }
-        converted.bytes += bytes;
-        i += length;
-    }
-    return converted;
 }
 
 // The item of `selector` that `wanted` names (UTF-8), compared as typed or, for the lists of
@@ -184,6 +146,7 @@ class Terminal {
 
     // Handles one line; false once the user asked to leave.
     bool handle(std::string_view line);
+    bool applySettings(const std::vector<Setting>& settings, std::FILE* errors);
     void greet();
     void refuseLongLine();
     const LineOutcome& outcome() const { return outcome_; }
@@ -211,7 +174,9 @@ class Terminal {
     HeadlessWindow& window() { return calculator_.window(); }
     Fields fields();
     bool science() const { return calculator_.state().settings.mode == Mode::Science; }
-    void calculate(std::string_view line);
+    void calculate(const std::string& keys);
+    // The result field, or with `plain` its number without digit grouping or leading blank.
+    std::string shownResult();
     void runCommand(std::string_view line);
     void pressKey(int control);
     void pressMemoryKey(int control);
@@ -290,37 +255,51 @@ bool Terminal::handle(std::string_view line) {
         // it pass, as a shell does.
         return true;
     }
-    std::string text(content);
-    if (content.front() != ':') {
-        // Names become the calculator's own form first, so that a calculation with π is not
-        // refused for a character the window cannot type.
-        Translation translation = translateNames(content, science());
-        if (!translation.refusal.empty()) {
-            refuse(translation.refusal);
-        } else if (translation.scienceOnlyCode != 0) {
-            pressKey(keyOf(translation.scienceOnlyCode));
-        }
-        text = std::move(translation.text);
-    }
-    if (!text.empty()) {
+    if (content.front() == ':') {
         // Garbage (bytes that are no UTF-8, control characters) is refused whole, before a
         // command could echo it back in a message; tabs separate a command's words.
-        std::string checked(text);
+        std::string checked(content);
         std::replace(checked.begin(), checked.end(), '\t', ' ');
         if (const Converted converted = toWindowText(checked); !converted.refusal.empty()) {
             refuse(converted.refusal);
-        } else if (text.front() == ':') {
-            runCommand(text);
         } else {
-            calculate(text);
+            runCommand(checked);
+        }
+    } else {
+        const ReadLine read = readCalculation(content, calculator_.state());
+        if (read.scienceOnlyCode != 0) {
+            pressKey(keyOf(read.scienceOnlyCode));
+        } else if (!read.refusal.empty()) {
+            // Nothing of the line is typed, so the next one starts as if it had not been.
+            if (read.refusedKey) ++beeps_;
+            refuse(read.refusal);
+        } else {
+            calculate(read.keys);
         }
     }
     if (beeps_ > 0) outcome_.failed = true;
     if (outcome_.failed && outcome_.complaints.empty()) complainOfStatus();
-    outcome_.result = cp1252ToUtf8(window().field(ResultField).text);
+    outcome_.result = cp1252ToUtf8(shownResult());
     ringIfBeeped();
     flush();
     return !quitting_;
+}
+
+bool Terminal::applySettings(const std::vector<Setting>& settings, std::FILE* errors) {
+    std::FILE* const output = std::exchange(output_, nullptr);
+    bool made = true;
+    for (const Setting& setting : settings) {
+        handle(setting.command + " " + setting.argument);
+        if (!outcome_.failed) continue;
+        for (const std::string& complaint : outcome_.complaints) {
+            std::fwrite(complaint.data(), 1, complaint.size(), errors);
+            std::fputc('\n', errors);
+        }
+        made = false;
+        break;
+    }
+    output_ = output;
+    return made;
 }
 
 void Terminal::greet() {
@@ -336,6 +315,11 @@ void Terminal::refuseLongLine() {
     flush();
 }
 
+std::string Terminal::shownResult() {
+    const std::string& shown = window().field(ResultField).text;
+    return options_.plain ? withoutGrouping(shown) : shown;
+}
+
 Fields Terminal::fields() {
     const HeadlessWindow& shown = window();
     const std::string& expression = shown.field(ExpressionField).text;
@@ -349,39 +333,30 @@ Fields Terminal::fields() {
     };
 }
 
-void Terminal::calculate(std::string_view line) {
-    Converted converted = toWindowText(line);
-    if (!converted.refusal.empty()) {
-        refuse(converted.refusal);
-        return;
-    }
-    std::string& typed = converted.bytes;
-    std::replace(typed.begin(), typed.end(), SignSpelling, SignKey);
-
+void Terminal::calculate(const std::string& keys) {
+    // The line's part of the record begins where a typed line would: after the record's last
+    // mark, so that an operand recalled or converted before it counts as the line's.
+    const std::size_t start = typedLineStart(window().field(ExpressionField).text);
     check(window().focus(ExpressionField));
-    std::vector<std::string> refusals;
-    for (const char ch : typed) {
-        check(window().type(std::string_view(&ch, 1)));
-        // A refused character is reported on the status line, which the next accepted one
-        // overwrites; the terminal keeps what the window showed for a moment.
-        if (const int beeps = calculator_.takeBeeps(); beeps > 0) {
-            beeps_ += beeps;
-            refusals.push_back(window().field(StatusLine).text);
-        }
+    // Each '=' evaluates what precedes it, as when typed; the line arrives in pieces as pastes
+    // do, so a long line costs what its length does.
+    std::size_t from = 0;
+    while (from < keys.size()) {
+        const std::size_t equals = keys.find('=', from);
+        const std::size_t end = equals == std::string::npos ? keys.size() : equals + 1;
+        check(window().paste(std::string_view(keys).substr(from, end - from)));
+        from = end;
     }
-    // A typed '=' has evaluated the line already; Enter would evaluate an empty line after it.
-    if (typed.back() != '=') check(window().pressKey(Key::Enter));
+    if (keys.back() != '=') check(window().pressKey(Key::Enter));
     const int evaluationBeeps = calculator_.takeBeeps();
     beeps_ += evaluationBeeps;
 
-    for (const std::string& refusal : refusals) {
-        printField("[", refusal, "]");
-        outcome_.complaints.push_back(cp1252ToUtf8(refusal));
-    }
-    const Fields now = fields();
-    printField("  ", now.expression, "");
-    printField("= ", now.result, "");
-    printField("[", now.status, "]");
+    const std::string& record = window().field(ExpressionField).text;
+    std::string_view part = std::string_view(record).substr(std::min(start, record.size()));
+    part.remove_prefix(std::min(part.find_first_not_of(' '), part.size()));
+    printField("  ", std::string(part), "");
+    printField("= ", shownResult(), "");
+    printField("[", window().field(StatusLine).text, "]");
     if (evaluationBeeps > 0) complainOfStatus();
 }
 
@@ -624,37 +599,14 @@ LineRead readLine(std::istream& input, std::string& line) {
 
 }  // namespace
 
-int runTerminal(std::istream& input, std::FILE* output, TerminalOptions options) {
-    Terminal terminal(output, options);
-    if (options.prompt) terminal.greet();
-    std::string line;
-    while (true) {
-        if (options.prompt) {
-            std::fputs("> ", output);
-            std::fflush(output);
-        }
-        const LineRead read = readLine(input, line);
-        if (read == LineRead::End) break;
-        if (read == LineRead::TooLong) {
-            terminal.refuseLongLine();
-            continue;
-        }
-        if (!terminal.handle(line)) return 0;
-    }
-    // After Ctrl+D the shell's prompt would otherwise follow ours on the same line.
-    if (options.prompt) std::fputc('\n', output);
-    std::fflush(output);
-    if (input.bad()) {
-        std::fputs("abaquin-cli: l'entrée ne peut pas être lue\n", stderr);
-        return 1;
-    }
-    return 0;
-}
-
 TerminalSession::TerminalSession(std::FILE* output, TerminalOptions options)
     : terminal_(std::make_unique<Terminal>(output, options)) {}
 
 TerminalSession::~TerminalSession() = default;
+
+bool TerminalSession::applySettings(const std::vector<Setting>& settings, std::FILE* errors) {
+    return terminal_->applySettings(settings, errors);
+}
 
 void TerminalSession::greet() {
     terminal_->greet();
@@ -670,6 +622,35 @@ void TerminalSession::refuseLongLine() {
 
 const LineOutcome& TerminalSession::outcome() const {
     return terminal_->outcome();
+}
+
+int runTerminal(std::istream& input, std::FILE* output, TerminalOptions options,
+                const std::vector<Setting>& settings) {
+    TerminalSession session(output, options);
+    if (!session.applySettings(settings, stderr)) return 2;
+    if (options.prompt) session.greet();
+    std::string line;
+    while (true) {
+        if (options.prompt) {
+            std::fputs("> ", output);
+            std::fflush(output);
+        }
+        const LineRead read = readLine(input, line);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong) {
+            session.refuseLongLine();
+            continue;
+        }
+        if (!session.handle(line)) return 0;
+    }
+    // After Ctrl+D the shell's prompt would otherwise follow ours on the same line.
+    if (options.prompt) std::fputc('\n', output);
+    std::fflush(output);
+    if (input.bad()) {
+        std::fputs("abaquin-cli: l'entrée ne peut pas être lue\n", stderr);
+        return 1;
+    }
+    return 0;
 }
 
 std::vector<std::string_view> commandNames() {

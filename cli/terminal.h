@@ -28,8 +28,9 @@ namespace abaquin {
 
 struct TerminalOptions {
     bool prompt =
-        false;          // write "> " before each line and a greeting: standard input is a terminal
-    bool bell = false;  // sound a beep as the BEL character: standard output is a terminal
+        false;           // write "> " before each line and a greeting: standard input is a terminal
+    bool bell = false;   // sound a beep as the BEL character: standard output is a terminal
+    bool plain = false;  // results without digit grouping or leading blank, for scripts
 };
 
 // The longest line the terminal takes, in bytes: a terminal's own line editing stops at 4095
@@ -46,6 +47,12 @@ struct LineOutcome {
     std::string result;                   // UTF-8: the result field afterwards
 };
 
+// A setting made before the first line, from a command-line option.
+struct Setting {
+    std::string command;   // the terminal's command that makes it, ":mode" for --mode
+    std::string argument;  // UTF-8, as given
+};
+
 class Terminal;
 
 // One calculator on the terminal, line after line.
@@ -57,6 +64,9 @@ class TerminalSession {
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
+    // Makes the settings in their order, printing nothing; false, with the calculator's reason
+    // on `errors`, at the first one it refuses.
+    bool applySettings(const std::vector<Setting>& settings, std::FILE* errors);
     void greet();
     // Handles one line, without its line feed; false once the user asked to leave.
     bool handle(std::string_view line);
@@ -68,8 +78,10 @@ class TerminalSession {
     std::unique_ptr<Terminal> terminal_;
 };
 
-// Reads lines from `input` until ":quit" or the end of the input; returns the exit status.
-int runTerminal(std::istream& input, std::FILE* output, TerminalOptions options);
+// Reads lines from `input` until ":quit" or the end of the input, after the settings; returns the
+// exit status.
+int runTerminal(std::istream& input, std::FILE* output, TerminalOptions options,
+                const std::vector<Setting>& settings);
 
 // The commands' names (":mode", ":conv"...), in the order the help lists them.
 std::vector<std::string_view> commandNames();

@@ -208,6 +208,16 @@ std::string nonFiniteText(double v) {
     return text;
 }
 
+std::string withoutGrouping(std::string_view shown) {
+    std::string plain;
+    for (const char ch : shown) {
+        if (ch != GroupSeparator) plain += ch;
+    }
+    const std::size_t first = plain.find_first_not_of(' ');
+    const std::size_t last = plain.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : plain.substr(first, last - first + 1);
+}
+
 std::string integerText(long long value) {
     char digits[24];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), value);

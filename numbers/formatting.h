@@ -32,6 +32,10 @@ std::string nonFiniteText(double v);
 // A whole number in decimal digits, without the locale.
 std::string integerText(long long value);
 
+// A shown number without its digit grouping and the blank that stands for a plus sign, as a
+// script or a spreadsheet reads it: " 1,048,576" gives "1048576".
+std::string withoutGrouping(std::string_view shown);
+
 // Writes v in the base, notation and number of decimals of `format`.
 std::string formatNumber(const NumberFormat& format, double v);
 

@@ -47,6 +47,10 @@ struct OperatorEntry {
     bool typed;      // accepted in a typed line of keyboard mode
     int precedence;  // binding strength in a typed line, for the infix rows
     Computation compute;
+    // What a terminal user writes for the operator, sqrt(9) for 9V (ASCII; empty for the rows
+    // written between their operands), and what it does, in French (Windows-1252), for the help.
+    std::string_view name;
+    std::string_view description;
 
     bool infix() const { return kind == OperatorKind::Infix; }
     bool function() const { return kind == OperatorKind::Function; }

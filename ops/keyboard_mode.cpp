@@ -60,6 +60,36 @@ bool isKeyboardChar(char ch) {
     return contains(TypedOperandChars, ch) || (isOperatorCode(ch) && lookupOperator(ch).typed);
 }
 
+std::optional<TypedRefusal> typedRefusal(const EngineState& state, char c) {
+    const Settings& settings = state.settings;
+    if (!isKeyboardChar(c)) return TypedRefusal{MessageId::InvalidCharacter};
+    if (!isSexagesimal(state) && (c == 'h' || c == 'm')) {
+        return TypedRefusal{MessageId::InvalidInMode};
+    }
+    if (!isSexagesimal(state) && !isScience(state) && c == 's') {
+        return TypedRefusal{MessageId::InvalidInMode};
+    }
+    if (!isScience(state) && (c == 'e' || c == ECode)) return TypedRefusal{MessageId::ScienceOnly};
+    if (!isScience(state) && contains(settings.operatorCodes, c) &&
+        !contains(settings.nonFunctionCodes, c) && !contains(settings.numberChars, c)) {
+        return TypedRefusal{MessageId::ScienceOnly, true};
+    }
+    if (contains(HexDigits, c) && !contains(settings.validDigits, c)) {
+        return TypedRefusal{MessageId::DigitNotInBase};
+    }
+    return std::nullopt;
+}
+
+std::string typedRefusalText(EngineState& state, char c) {
+    const std::optional<TypedRefusal> refusal = typedRefusal(state, c);
+    if (!refusal) return {};
+    const ErrorCode inForce = std::exchange(
+        state.errorCode, refusal->scienceOnly ? ErrorCode::ScienceOnly : ErrorCode::None);
+    std::string text = reportText(state, refusal->message, c);
+    state.errorCode = inForce;
+    return text;
+}
+
 void onExpressionFocus(EngineState& state) {
     showStatus(state, message(MessageId::KeyboardMode));
     if (state.inputState == InputState::Keyboard) return;
@@ -293,26 +323,9 @@ void onExpressionTyped(EngineState& state, const std::string& lastLine) {
         return;
     }
     const char c = lastLine.back();
-
-    std::optional<MessageId> refusal;
-    if (!isKeyboardChar(c)) {
-        refusal = MessageId::InvalidCharacter;
-    } else if (!isSexagesimal(state) && (c == 'h' || c == 'm')) {
-        refusal = MessageId::InvalidInMode;
-    } else if (!isSexagesimal(state) && !isScience(state) && c == 's') {
-        refusal = MessageId::InvalidInMode;
-    } else if (!isScience(state) && (c == 'e' || c == ECode)) {
-        refusal = MessageId::ScienceOnly;
-    } else if (!isScience(state) && contains(state.settings.operatorCodes, c) &&
-               !contains(state.settings.nonFunctionCodes, c) &&
-               !contains(state.settings.numberChars, c)) {
-        state.errorCode = ErrorCode::ScienceOnly;
-        refusal = MessageId::ScienceOnly;
-    } else if (contains(HexDigits, c) && !contains(state.settings.validDigits, c)) {
-        refusal = MessageId::DigitNotInBase;
-    }
-    if (refusal) {
-        reportError(state, *refusal, c);
+    if (const std::optional<TypedRefusal> refusal = typedRefusal(state, c)) {
+        if (refusal->scienceOnly) state.errorCode = ErrorCode::ScienceOnly;
+        reportError(state, refusal->message, c);
         return;
     }
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/engine_state.h"
+#include "core/messages.h"
 
 namespace abaquin {
 
@@ -22,6 +24,17 @@ void onEnterKey(EngineState& state, const std::string& lastLine);
 // of the modes, point, comma, blank and every operator that can be typed. The mode decides later
 // whether it is accepted.
 bool isKeyboardChar(char ch);
+
+// Why a character typed into the expression field is refused in the mode and base in force:
+// the message it shows, and whether that is the form of a function taken only in SCIENCE.
+struct TypedRefusal {
+    MessageId message;
+    bool scienceOnly = false;
+};
+std::optional<TypedRefusal> typedRefusal(const EngineState& state, char c);
+// The status line that typing `c` shows when it is refused, empty when it is taken; nothing
+// changes.
+std::string typedRefusalText(EngineState& state, char c);
 
 // Where the typed line starts in a text of the expression field: after its last line break, '>'
 // or ']', whichever comes last; 0 when it holds none. '>' ends a calculation and "] " an abandoned

@@ -96,8 +96,10 @@ std::string refusalText(const EngineState& state, MessageId refusal, char key) {
     return text;
 }
 
-// The status line of a report. Each branch returns a fresh string rather than assigning to one
-// declared empty: GCC 12 at -O3 takes the assignment for an overlapping copy and warns.
+}  // namespace
+
+// Each branch returns a fresh string rather than assigning to one declared empty: GCC 12 at -O3
+// takes the assignment for an overlapping copy and warns.
 std::string reportText(EngineState& state, MessageId refusal, char key) {
     if (const std::optional<MessageId> error = errorMessage(state.errorCode)) {
         return message(*error);
@@ -106,8 +108,6 @@ std::string reportText(EngineState& state, MessageId refusal, char key) {
     if (state.errorCode == ErrorCode::ScienceOnly) return scienceOnlyText(state, key);
     return refusalText(state, refusal, key);
 }
-
-}  // namespace
 
 void reportError(EngineState& state, MessageId refusal, char key) {
     const std::string status = reportText(state, refusal, key);

@@ -25,5 +25,8 @@ void beep(EngineState& state);
 // Turns errorCode, the message of a refusal and the key concerned into a status message with a
 // beep; real errors start a new calculation. Always leaves errorCode at None.
 void reportError(EngineState& state, MessageId refusal, char key);
+// The status line reportError writes for the same arguments and the error code in force, without
+// writing it or changing anything.
+std::string reportText(EngineState& state, MessageId refusal, char key);
 
 }  // namespace abaquin

@@ -105,7 +105,7 @@ TEST(Completion, OffersWhatTheLineTakesThere) {
         {"units, second word", ":conv kg ", "car", {"carat"}, ' '},
         {"units with a slash", ":conv ", "ø1/1", {"ø1/16"}, ' '},
         {"a function with its parenthesis", "2/", "sqr", {"sqrt"}, '('},
-        {"functions sharing a start", "", "a", {"asin", "acos", "atan"}, ' '},
+        {"functions sharing a start", "", "a", {"acos", "asin", "atan"}, ' '},
         {"a constant alone", "1+", "p", {"pi"}, ' '},
         {"nothing after a command without argument", ":mem ", "", {}, ' '},
     };

@@ -35,9 +35,51 @@ CASES = [
     ("an unknown mode", ["--mode", "xyz", "1"], "", "Mode inconnu : xyz.", 2),
     ("an unknown option", ["--decimals", "2", "1"], "", "unknown option --decimals", 2),
     ("an option without its value", ["1", "--dec"], "", "--dec needs a value", 2),
-    ("no expression", ["--dec", "2"], "", "no expression", 2),
+    ("a blank expression", ["--dec", "2", " "], "", "no expression", 2),
     ("a command instead of a calculation", [":mem"], "", "the : commands", 2),
     ("--help", ["--help"], None, "", 0),
+    ("without grouping for a script", ["--plain", "--dec", "0", "2^20"], "1048576\n", "", 0),
+    ("without the blank of a positive value", ["--plain", "--base", "16", "FF+1"], "100\n", "",
+     0),
+    # Words are joined by blanks; one word alone cannot pass the system's limit of an argument.
+    ("an expression over the longest line", ["1" * 120000] * 9, "", "trop longue", 1),
+    ("a long expression is answered whole", ["+".join(["1"] * 50000)], "50,000.00\n", "", 0),
+]
+
+# Lines as people write them: read into the calculator's own keys, or refused whole with the
+# place named and status 1; never answered wrong.
+NOTATIONS = [
+    ("a minus after an operator is the sign", "2*-3", "-6.00\n", "", 0),
+    ("a minus after the power", "2^-1", "0.50\n", "", 0),
+    ("a minus at the start", "-3+2", "-1.00\n", "", 0),
+    ("a number before a parenthesis multiplies", "2(3+4)", "14.00\n", "", 0),
+    ("a number before a function multiplies", "2sqrt(9)", "6.00\n", "", 0),
+    ("a number before a constant multiplies", "2pi", "6.28\n", "", 0),
+    ("a decimal comma", "1,5+1", "", "Colonne 2 : La virgule ne sépare que les milliers", 1),
+    ("a comma that groups thousands", "1,000+1", "1,001.00\n", "", 0),
+    ("a percentage added", "200+10%", "220.00\n", "", 0),
+    ("a percentage taken off", "59.90-30%", "41.93\n", "", 0),
+    ("a percentage of", "240x15%", "36.00\n", "", 0),
+    ("a percentage of, with the times sign", "240×15%", "36.00\n", "", 0),
+    ("a percentage after a sum", "1+200+10%", "", "Colonne 9 : Le pourcentage", 1),
+    ("a percentage alone", "50%", "", "Colonne 3 : Le pourcentage", 1),
+    ("the factorial", "5!", "", "Colonne 2 : La factorielle", 1),
+    ("the factorial by name", "fact(5)", "", "La factorielle", 1),
+    ("a sign before a parenthesis", "-(2+3)", "", "Colonne 1 : Le signe", 1),
+    ("two signs", "2x--3", "", "Colonne 4 : Le signe", 1),
+    ("the exponent outside SCIENCE", "1e3", "", "Colonne 2 : 'e': opérateur  valide", 1),
+]
+
+# Piped lines: each answers with its own calculation, and a refused line leaves nothing behind.
+PIPED = [
+    ("the settings apply to piped lines", ["--dec", "4"], "1/3\n",
+     "  1 / 3 = 0.3333>\n= 0.3333\n"),
+    ("after a refused factorial the next line stands alone", [], "5!\n3\n",
+     "  3 = 3.00>\n= 3.00\n"),
+    ("after a refused exponent the next line stands alone", [], "1e3\n1\n",
+     "  1 = 1.00>\n= 1.00\n"),
+    ("a line that continues prints its own part", [], "2+3\nx3\n",
+     "  x 3 = 15.00>\n= 15.00\n"),
 ]
 
 # The names of the functions: each line, in a mode that takes it, with the result the calculator
@@ -66,9 +108,9 @@ NAMES = [
 ]
 
 
-def run(program, arguments):
+def run(program, arguments, given=""):
     return subprocess.run([program, *arguments], capture_output=True, text=True, timeout=60,
-                          encoding="utf-8")
+                          encoding="utf-8", input=given)
 
 
 def main():
@@ -77,6 +119,8 @@ def main():
     cases.append(("--version", ["--version"], f"abaquin-cli (Abaquin {version})\n", "", 0))
     for mode, line, result in NAMES:
         cases.append((f"the name line {line}", ["--mode", mode, line], result + "\n", "", 0))
+    for name, line, output, error, status in NOTATIONS:
+        cases.append((f"{name}: {line}", [line], output, error, status))
     failures = []
     for name, arguments, output, error, status in cases:
         done = run(program, arguments)
@@ -93,10 +137,21 @@ def main():
             problems.append(f"wrote {done.stderr!r} to standard error, without {error!r}")
         if problems:
             failures.append(f"{name} ({' '.join(arguments)}): " + "; ".join(problems))
+    failures += check_piped(program)
     for failure in failures:
         print("FAILED:", failure)
-    print(f"{len(cases) - len(failures)} of {len(cases)} cases pass")
+    total = len(cases) + len(PIPED)
+    print(f"{total - len(failures)} of {total} cases pass")
     return 1 if failures else 0
+
+
+def check_piped(program):
+    failures = []
+    for name, arguments, given, ending in PIPED:
+        done = run(program, arguments, given)
+        if done.returncode != 0 or ending not in done.stdout:
+            failures.append(f"{name}: status {done.returncode}, printed {done.stdout!r}")
+    return failures
 
 
 if __name__ == "__main__":

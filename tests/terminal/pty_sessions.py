@@ -32,11 +32,11 @@ PATIENCE = 30
 
 
 class Screen:
-    def __init__(self, program):
+    def __init__(self, program, arguments=()):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.environ["TERM"] = "xterm"
-            os.execv(program, [program])
+            os.execv(program, [program, *arguments])
         self.raw = b""
 
     def text(self):
@@ -106,8 +106,8 @@ def history_recall(screen):
     screen.type("5x5" + ENTER)
     screen.wait_for("= 25.00")
     screen.type(UP + UP + ENTER)
-    # The record then goes on with the recalled line; its earlier lines hold "= 14.00" already.
-    screen.wait_for("= 25.00] 2 +")
+    # The recalled line prints its own calculation and result a second time.
+    screen.wait_for("\n= 14.00\n", 2)
 
 
 def editing_keys(screen):
@@ -124,7 +124,7 @@ def history_search(screen):
     screen.type("1+1" + ENTER)
     screen.wait_for("= 2.00")
     screen.type(CTRL_R + "7x" + ENTER)
-    screen.wait_for("= 2.00] 7 x 6")
+    screen.wait_for("7 x 6 = 42.00>", 2)
 
 
 def completes_commands_and_modes(screen):
@@ -147,15 +147,25 @@ def completes_units(screen):
     screen.wait_for("[Conversion-> 2.00 kg = 10,000.00 ct]")
 
 
-SESSIONS = [history_recall, editing_keys, history_search, completes_commands_and_modes,
-            completes_function_names, completes_units]
+def options_set_the_start(screen):
+    """The options of the command line make the settings before the first line."""
+    screen.type("1/3" + ENTER)
+    screen.wait_for("\n= 0.3333\n")
+    screen.type("2^20" + ENTER)
+    screen.wait_for("\n= 1048576.0000\n")
+
+
+# Each session with the options it starts with.
+SESSIONS = [(history_recall, ()), (editing_keys, ()), (history_search, ()),
+            (completes_commands_and_modes, ()), (completes_function_names, ()),
+            (completes_units, ()), (options_set_the_start, ("--dec", "4", "--plain"))]
 
 
 def main():
     program = sys.argv[1]
     failures = 0
-    for session in SESSIONS:
-        screen = Screen(program)
+    for session, arguments in SESSIONS:
+        screen = Screen(program, arguments)
         try:
             screen.wait_for("> ")
             session(screen)
