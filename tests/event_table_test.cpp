@@ -22,7 +22,7 @@ TEST(EventTable, EveryRowNamesAControlThatCanRaiseItOnce) {
         ASSERT_NE(control, nullptr) << row.control;
         if (row.kind == EventKind::Click) {
             const bool button =
-                control->kind == ControlKind::Button || control->kind == ControlKind::BitmapButton;
+                control->kind == ControlKind::Button || control->kind == ControlKind::PictureKey;
             EXPECT_TRUE(button || control->reportsClicks) << row.control;
         }
     }

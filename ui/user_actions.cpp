@@ -17,7 +17,7 @@ const char* kindName(ControlKind kind) {
     switch (kind) {
         case ControlKind::Button:
             return "button";
-        case ControlKind::BitmapButton:
+        case ControlKind::PictureKey:
             return "bitmap button";
         case ControlKind::Edit:
             return "edit field";
@@ -43,7 +43,7 @@ std::string hexByte(char ch) {
 
 bool isPushButton(const Control* control) {
     return control != nullptr &&
-           (control->kind == ControlKind::Button || control->kind == ControlKind::BitmapButton);
+           (control->kind == ControlKind::Button || control->kind == ControlKind::PictureKey);
 }
 
 bool takesTyping(const Control* control) {

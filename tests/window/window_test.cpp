@@ -29,12 +29,13 @@
 #include "ui/controls.h"
 #include "ui/help_texts.h"
 #include "ui/qt/about_dialog.h"
-#include "ui/qt/bitmap_button.h"
 #include "ui/qt/dialog_units.h"
 #include "ui/qt/help_viewer.h"
 #include "ui/qt/keypad_dialog.h"
+#include "ui/qt/picture_key.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/widget_script.h"
+#include "ui/qt/window_menu.h"
 
 namespace abaquin {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(WindowTest, EveryControlSitsWhereTheTableSaysInDialogUnitsOfItsFont) {
 // boxes, the help viewer) must find the application's font as it was.
 TEST(WindowFont, MakingTheWindowLeavesTheApplicationFontAsItWas) {
     const QFont before = QApplication::font();
-    CKeypadDlg window;
+    KeypadDialog window;
     EXPECT_EQ(QApplication::font(), before);
     EXPECT_NE(QApplication::font(), window.font());
     EXPECT_EQ(window.control(ResultField)->font(), window.font());
@@ -170,7 +171,7 @@ TEST_F(WindowTest, BothItemsAddedToTheWindowMenuOpenTheAboutBox) {
         bool aboutOpened = false;
         QTimer::singleShot(0, &window, [&aboutOpened] {
             QWidget* modal = QApplication::activeModalWidget();
-            aboutOpened = dynamic_cast<CAboutDlg*>(modal) != nullptr;
+            aboutOpened = dynamic_cast<AboutDialog*>(modal) != nullptr;
             if (modal != nullptr) modal->close();
         });
         item->trigger();
@@ -288,23 +289,23 @@ TEST_F(WindowTest, UndoInTheExpressionFieldCannotTakeBackTheEnginesText) {
     EXPECT_EQ(window.expressionFieldText(), before);
 }
 
-TEST_F(WindowTest, EveryBitmapButtonHasItsPicturesAndAMissingOneIsAFailure) {
+TEST_F(WindowTest, EveryPictureKeyHasItsPicturesAndAMissingOneIsAFailure) {
     for (int number : {1018, 1030, 1035, 1033, 1034, 1032, 1036, 1057, 1058}) {
-        EXPECT_NE(control<CBitmapButton>(number), nullptr);
+        EXPECT_NE(control<PictureKey>(number), nullptr);
     }
-    CBitmapButton lonely;
+    PictureKey lonely;
     EXPECT_TRUE(
-        lonely.LoadBitmaps(QStringLiteral("PID"), QStringLiteral("PIU"), QStringLiteral("PIX")));
+        lonely.setPictures(QStringLiteral("PID"), QStringLiteral("PIU"), QStringLiteral("PIX")));
     EXPECT_FALSE(
-        lonely.LoadBitmaps(QStringLiteral("PID"), QStringLiteral("NOPE"), QStringLiteral("PIX")));
+        lonely.setPictures(QStringLiteral("PID"), QStringLiteral("NOPE"), QStringLiteral("PIX")));
 }
 
 // The program's icon is left until the window's first frame is drawn; it must come then, in
 // every size the window system may ask for.
 TEST_F(WindowTest, TheIconComesInEverySizeOnceTheWindowIsDrawn) {
     QApplication::setWindowIcon(QIcon());
-    CKeypadDlg fresh;
-    ASSERT_TRUE(fresh.OnInitDialog());
+    KeypadDialog fresh;
+    ASSERT_TRUE(fresh.setUp());
     fresh.show();
     QElapsedTimer waited;
     waited.start();

@@ -55,9 +55,9 @@ void clickWidget(QWidget* widget, QPoint position) {
     settle();
 }
 
-WidgetScript::WidgetScript(CKeypadDlg& window) : window_(window), recorder_(window.model()) {}
+WidgetScript::WidgetScript(KeypadDialog& window) : window_(window), recorder_(window.model()) {}
 
-void closePopups(CKeypadDlg& window) {
+void closePopups(KeypadDialog& window) {
     while (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     window.helpViewer().closePopup();

@@ -14,11 +14,11 @@ class QWidget;
 
 namespace abaquin {
 
-class CKeypadDlg;
+class KeypadDialog;
 
 class WidgetScript : public ScriptTarget {
   public:
-    explicit WidgetScript(CKeypadDlg& window);
+    explicit WidgetScript(KeypadDialog& window);
 
     EventError click(int control) override;
     EventError focus(int control) override;
@@ -38,12 +38,12 @@ class WidgetScript : public ScriptTarget {
     void closePopups();
     void sendKey(int key, const QString& text);
 
-    CKeypadDlg& window_;
+    KeypadDialog& window_;
     WindowRecorder recorder_;
 };
 
 // Closes whatever help popup, context menu or window menu is open, as a click elsewhere would.
-void closePopups(CKeypadDlg& window);
+void closePopups(KeypadDialog& window);
 
 // A left click at `position` inside `widget`: the press moves the focus as the platform's own
 // clicks do, then press and release reach the widget.
