@@ -134,6 +134,20 @@ EventError refuseTypedText(std::string_view text) {
     return std::nullopt;
 }
 
+EventError typeKeystrokes(std::string_view text,
+                          const std::function<EventError(std::string_view)>& keystroke) {
+    if (EventError refused = refuseTypedText(text)) return refused;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // Each character is one keystroke: what it runs may move the focus, close the window or
+        // open the question before the next one arrives.
+        const std::size_t length = std::max<std::size_t>(1, keptFormLength(text, at));
+        if (EventError refused = keystroke(text.substr(at, length))) return refused;
+        at += length;
+    }
+    return std::nullopt;
+}
+
 KeystrokeRoute routeKeystroke(int focused, std::string_view keystroke) {
     const Control* target = findControl(focused);
     if (takesTyping(target)) return KeystrokeRoute::IntoFocusedField;

@@ -37,6 +37,8 @@ class WidgetScript : public ScriptTarget {
     // become active.
     void closePopups();
     void sendKey(int key, const QString& text);
+    // One character typed on the keyboard, 0x08 as Backspace.
+    void typeKey(std::string_view character);
 
     KeypadDialog& window_;
     WindowRecorder recorder_;
