@@ -360,8 +360,8 @@ TEST(ExpressionFieldInTheWindow, EveryKeyLeavesTheFieldShowingTheEnginesText) {
         // The keypad's keys, the conversion arrows among them; not "Exit" or "Aide", nor the
         // Enter key, which reads a typed line back from the field, nor the key that clears all,
         // so that the record grows long.
-        if (button && row.number >= 1000 && row.number < 1100 && row.number != DefaultButton &&
-            row.number != 1002)
+        if (button && row.number != ExitButton && row.number != HelpButton &&
+            row.number != DefaultButton && row.number != ClearAllKey)
             keys.push_back(row.number);
     }
     const auto* field = dynamic_cast<QPlainTextEdit*>(window.control(ExpressionField));

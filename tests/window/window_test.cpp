@@ -125,12 +125,13 @@ TEST_F(WindowTest, CaptionsShowTheirCharacters) {
     const struct {
         int control;
         const char* caption;
-    } cases[] = {{1003, "–"}, {1048, "±"}, {1002, "©"}, {1014, "_"}, {1034, "xª"}, {1018, "V²"}};
+    } cases[] = {{MinusSignKey, "–"}, {ChangeSignKey, "±"}, {ClearAllKey, "©"},
+                 {MinusKey, "_"},     {PowerKey, "xª"},     {SquareRootKey, "V²"}};
     for (const auto& c : cases) {
         EXPECT_EQ(control<QAbstractButton>(c.control)->text(), QString::fromUtf8(c.caption))
             << c.control;
     }
-    EXPECT_EQ(control<QLabel>(1078)->text(), QStringLiteral("Résultat"));
+    EXPECT_EQ(control<QLabel>(ResultLabel)->text(), QStringLiteral("Résultat"));
 }
 
 TEST_F(WindowTest, TabGoesThroughTheTabStopsInTableOrder) {
@@ -180,7 +181,7 @@ TEST_F(WindowTest, BothItemsAddedToTheWindowMenuOpenTheAboutBox) {
 }
 
 TEST_F(WindowTest, TheCloseBoxAsksFirstAndNoKeepsTheCalculation) {
-    clickWidget(window.control(1004), window.control(1004)->rect().center());
+    clickWidget(window.control(OneKey), window.control(OneKey)->rect().center());
     window.close();
     QMessageBox* question = window.question();
     ASSERT_NE(question, nullptr);
@@ -197,14 +198,14 @@ TEST_F(WindowTest, TheCloseBoxAsksFirstAndNoKeepsTheCalculation) {
 }
 
 TEST_F(WindowTest, F1ShowsThePopupOfTheFocusedControl) {
-    window.control(1000)->setFocus();
+    window.control(EqualsKey)->setFocus();
     sendKey(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_EQ(window.helpViewer().popupShown(), popupTextOf(100));
     EXPECT_FALSE(popupTextOf(100).isEmpty());
 }
 
 TEST_F(WindowTest, APopupClosesAtTheNextKey) {
-    window.control(1000)->setFocus();
+    window.control(EqualsKey)->setFocus();
     sendKey(QApplication::focusWidget(), Qt::Key_F1);
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
@@ -241,7 +242,7 @@ TEST_F(WindowTest, AideAndTheLabelsOpenTheirPagesInTheViewer) {
         QString page;
     } cases[] = {
         {HelpButton, QString::fromLatin1(MainWindowPageLocation)},
-        {1053, QString::fromLatin1(MainWindowPageLocation) + QStringLiteral("#topic-52")},
+        {BaseLabel, QString::fromLatin1(MainWindowPageLocation) + QStringLiteral("#topic-52")},
         {ModeLabel, QString::fromLatin1(PopupTextsLocation) + QStringLiteral("#topic-28")},
     };
     WidgetScript script(window);
@@ -280,8 +281,8 @@ TEST_F(WindowTest, TheWheelPicksNothingInAListWithoutTheFocus) {
 
 TEST_F(WindowTest, UndoInTheExpressionFieldCannotTakeBackTheEnginesText) {
     WidgetScript script(window);
-    ASSERT_EQ(script.click(1004), std::nullopt);
-    ASSERT_EQ(script.click(1013), std::nullopt);
+    ASSERT_EQ(script.click(OneKey), std::nullopt);
+    ASSERT_EQ(script.click(PlusKey), std::nullopt);
     ASSERT_EQ(script.focus(ExpressionField), std::nullopt);
     const std::string before = window.expressionFieldText();
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
@@ -290,7 +291,8 @@ TEST_F(WindowTest, UndoInTheExpressionFieldCannotTakeBackTheEnginesText) {
 }
 
 TEST_F(WindowTest, EveryPictureKeyHasItsPicturesAndAMissingOneIsAFailure) {
-    for (int number : {1018, 1030, 1035, 1033, 1034, 1032, 1036, 1057, 1058}) {
+    for (int number : {SquareRootKey, CubeRootKey, EConstantKey, ExpKey, PowerKey, PiKey,
+                       BackspaceKey, ConvertLeftToRightKey, ConvertRightToLeftKey}) {
         EXPECT_NE(control<PictureKey>(number), nullptr);
     }
     PictureKey lonely;
