@@ -85,7 +85,7 @@ const std::vector<TopicPair>& topicMapInOrder() {
 
 bool displayTopic(WindowRequests& window, const char* location, int data) {
     return window.htmlHelp(HelpRequest{
-        .control = std::nullopt, .location = location, .command = HH_DISPLAY_TOPIC, .data = data});
+        .control = std::nullopt, .location = location, .command = ShowTopicCommand, .data = data});
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ std::optional<int> topicOf(int control) {
 bool onHelpInfo(WindowRequests& window, int control) {
     return window.htmlHelp(HelpRequest{.control = control,
                                        .location = PopupTextsLocation,
-                                       .command = HH_TP_HELP_WM_HELP,
+                                       .command = ShowPopupCommand,
                                        .data = 0});
 }
 
@@ -119,7 +119,7 @@ void onContextMenu(WindowRequests& window, int control) {
     }
     window.htmlHelp(HelpRequest{.control = control,
                                 .location = PopupTextsLocation,
-                                .command = HH_TP_HELP_CONTEXTMENU,
+                                .command = OfferPopupCommand,
                                 .data = 0});
 }
 

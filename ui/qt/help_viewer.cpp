@@ -81,11 +81,11 @@ HelpViewer::~HelpViewer() {
 
 bool HelpViewer::show(QWidget* window, const HelpRequest& request) {
     switch (request.command) {
-        case HH_DISPLAY_TOPIC:
+        case ShowTopicCommand:
             return displayTopic(request.location, request.data);
-        case HH_TP_HELP_CONTEXTMENU:
+        case OfferPopupCommand:
             return showContextMenu(window, request.control);
-        case HH_TP_HELP_WM_HELP:
+        case ShowPopupCommand:
             return showPopup(window, request.control);
         default:
             return false;

@@ -199,7 +199,7 @@ std::string stateJson(const WindowView& window, const EngineState& state) {
         }
         // The popup commands hand the viewer the whole topic map; the topic it finds there for
         // the control is what the user sees.
-        const std::optional<int> topic = help->control && help->command != HH_DISPLAY_TOPIC
+        const std::optional<int> topic = help->control && help->command != ShowTopicCommand
                                              ? topicOf(*help->control)
                                              : std::nullopt;
         if (topic) {
