@@ -3,12 +3,13 @@
 // here by number; what they do is the window's to wire.
 #pragma once
 
-#include <QWidget>
 #include <map>
 #include <optional>
 #include <unordered_map>
 
 #include "ui/controls.h"
+
+class QWidget;
 
 namespace abaquin {
 
@@ -29,8 +30,6 @@ class KeypadControls {
     // The control a widget belongs to: the nearest of the widget and its parents that is a
     // control; nullopt when none is.
     std::optional<int> owner(const QWidget* widget) const;
-    // Every numbered control, by number.
-    const std::map<int, QWidget*>& all() const { return widgets_; }
 
     ExpressionEdit& expressionField() const { return *expressionField_; }
     // The selector numbered `number`; nullptr for another control.

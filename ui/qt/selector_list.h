@@ -19,8 +19,6 @@ class SelectorList : public QComboBox {
     // The list of the window table's `row`, at `place` in pixels; `units` size its drop-down part.
     SelectorList(const Control& row, const QRect& place, const DialogUnits& units, QWidget* parent);
 
-    int number() const { return number_; }
-
     // Opens at the item the field shows: the program writes the field without picking an item,
     // and the list would otherwise open at its first line.
     void showPopup() override;
