@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWidget>
 #include <array>
@@ -45,7 +44,7 @@ constexpr double CalculationResult = 3;
 // calculation adds to it; once the record has grown by more than `growthPercent` it is built again.
 class WindowSession {
   public:
-    WindowSession(CKeypadDlg& dialog, int calculations, int growthPercent = 1)
+    WindowSession(KeypadDialog& dialog, int calculations, int growthPercent = 1)
         : dialog_(dialog), calculations_(calculations), growthPercent_(growthPercent) {
         build();
     }
@@ -68,7 +67,7 @@ class WindowSession {
         sizeLimit_ = size + size * static_cast<std::size_t>(growthPercent_) / 100;
     }
 
-    CKeypadDlg& dialog_;
+    KeypadDialog& dialog_;
     int calculations_;
     int growthPercent_;
     std::size_t sizeLimit_ = 0;
@@ -76,7 +75,7 @@ class WindowSession {
 
 // Clicks the calculation; returns the seconds the clicks took, the pending work Qt does after each
 // one included.
-double clickCalculation(CKeypadDlg& dialog) {
+double clickCalculation(KeypadDialog& dialog) {
     std::chrono::duration<double> spent{};
     for (const int control : CalculationClicks) {
         QWidget* button = dialog.control(control);
@@ -88,7 +87,7 @@ double clickCalculation(CKeypadDlg& dialog) {
     return spent.count();
 }
 
-void timeCalculation(benchmark::State& bench, CKeypadDlg* dialog) {
+void timeCalculation(benchmark::State& bench, KeypadDialog* dialog) {
     WindowSession session(*dialog, static_cast<int>(bench.range(0)));
     // The figure must be that of clicks that calculate and of a field that shows the whole
     // record.
@@ -117,7 +116,7 @@ void sendKey(QWidget* field, int key, const QString& text, Qt::KeyboardModifiers
 
 // A typed line of `length` characters at the end of the expression field, pasted there as a user
 // would, with or without blanks between its terms.
-void pasteLine(CKeypadDlg& dialog, std::size_t length, bool blanks) {
+void pasteLine(KeypadDialog& dialog, std::size_t length, bool blanks) {
     QWidget* field = dialog.control(ExpressionField);
     clickWidget(field, field->rect().center());
     const std::string term = blanks ? "1 + 2 " : "1+2";
@@ -176,7 +175,7 @@ void timeTypedKeys(benchmark::State& bench, bool backspace) {
 }
 
 // Keys at the end of a typed line of N characters.
-void timeTypedKey(benchmark::State& bench, CKeypadDlg* dialog, bool blanks, bool backspace) {
+void timeTypedKey(benchmark::State& bench, KeypadDialog* dialog, bool blanks, bool backspace) {
     const auto length = static_cast<std::size_t>(bench.range(0));
     clearAll(dialog->state());
     pasteLine(*dialog, length, blanks);
@@ -189,7 +188,7 @@ void timeTypedKey(benchmark::State& bench, CKeypadDlg* dialog, bool blanks, bool
 
 // Digits at the end of a typed line of 100 characters that goes on from the record of N keypad
 // calculations, as it does when the user clicks into the field after using the keypad.
-void timeTypedAfterRecord(benchmark::State& bench, CKeypadDlg* dialog) {
+void timeTypedAfterRecord(benchmark::State& bench, KeypadDialog* dialog) {
     const WindowSession session(*dialog, static_cast<int>(bench.range(0)));
     const std::string record = dialog->state().calculation.expressionText.text();
     pasteLine(*dialog, 100, true);
@@ -222,7 +221,7 @@ OnesLine onesLine(std::size_t length, bool blanks) {
 // The line pasted with Ctrl+V into the focused expression field of the real window, and Enter,
 // both key events, the pending drawing included. The copy into the clipboard, which the user made
 // elsewhere, and the clearing of the calculation before each paste are not timed.
-void timePastedLine(benchmark::State& bench, CKeypadDlg* dialog, bool blanks) {
+void timePastedLine(benchmark::State& bench, KeypadDialog* dialog, bool blanks) {
     const OnesLine line = onesLine(static_cast<std::size_t>(bench.range(0)), blanks);
     const QString pasted = QString::fromLatin1(line.text.data(), std::ssize(line.text));
     QWidget* field = dialog->control(ExpressionField);
@@ -263,7 +262,7 @@ void timePastedLine(benchmark::State& bench, CKeypadDlg* dialog, bool blanks) {
 // calculations and calculated with Enter: the record is written again from the line on, the
 // record before it untouched. The record grows by each line; the building of it again is not
 // timed.
-void timePastedAfterRecord(benchmark::State& bench, CKeypadDlg* dialog) {
+void timePastedAfterRecord(benchmark::State& bench, KeypadDialog* dialog) {
     const OnesLine line = onesLine(10000, false);
     const QString pasted = QString::fromLatin1(line.text.data(), std::ssize(line.text));
     WindowSession session(*dialog, static_cast<int>(bench.range(0)), 25);
@@ -342,19 +341,13 @@ int main(int argc, char** argv) {
     // No display is needed: the window is drawn into memory.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    abaquin::CKeypadDlg dialog;
-    if (!dialog.OnInitDialog()) {
+    abaquin::KeypadDialog dialog;
+    if (!dialog.setUp()) {
         std::fputs("window_key_bench: the window's pictures cannot be loaded\n", stderr);
         return 1;
     }
-    dialog.show();
-    dialog.activateWindow();
     // The buttons take the focus of a click only once the window is active.
-    QElapsedTimer waited;
-    waited.start();
-    while (!dialog.isActiveWindow() && waited.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    dialog.showActive();
 
     using abaquin::timedSizes;
     timedSizes(

@@ -57,7 +57,7 @@ TEST(Controls, VisibleControlsDoNotCoverEachOther) {
 TEST(Controls, EveryKeyAndClickableLabelRunsAnOperation) {
     for (const Control& control : controls()) {
         const bool key =
-            control.kind == ControlKind::Button || control.kind == ControlKind::BitmapButton;
+            control.kind == ControlKind::Button || control.kind == ControlKind::PictureKey;
         if (!key && !control.reportsClicks) continue;
         EXPECT_NE(findEventRow(EventKind::Click, control.number), nullptr)
             << cp1252ToUtf8(control.caption) << " (" << control.number << ")";

@@ -22,14 +22,14 @@ TEST(EventTable, EveryRowNamesAControlThatCanRaiseItOnce) {
         ASSERT_NE(control, nullptr) << row.control;
         if (row.kind == EventKind::Click) {
             const bool button =
-                control->kind == ControlKind::Button || control->kind == ControlKind::BitmapButton;
+                control->kind == ControlKind::Button || control->kind == ControlKind::PictureKey;
             EXPECT_TRUE(button || control->reportsClicks) << row.control;
         }
     }
 }
 
-// The digit keys are not in caption order (1008 is "6", 1009 is "5"): each must enter the digit
-// its key shows.
+// The digit keys are not numbered in caption order (SixKey comes before FiveKey): each must
+// enter the digit its key shows.
 TEST(EventTable, DigitKeysEnterTheDigitOnTheirCaption) {
     int digitRows = 0;
     for (const EventRow& row : eventTable()) {
@@ -41,15 +41,26 @@ TEST(EventTable, DigitKeysEnterTheDigitOnTheirCaption) {
         EXPECT_EQ(row.key, caption[0]) << row.control;
     }
     EXPECT_EQ(digitRows, 16);
-    EXPECT_EQ(findEventRow(EventKind::Click, 1003)->key, SignKey);
-    EXPECT_EQ(findEventRow(EventKind::Click, 1029)->key, '.');
+    EXPECT_EQ(findEventRow(EventKind::Click, MinusSignKey)->key, SignKey);
+    EXPECT_EQ(findEventRow(EventKind::Click, PointKey)->key, '.');
 }
 
 // A code that is in no row of the operator table would silently act as '='.
 TEST(EventTable, OperatorKeysCarryCodesOfTheOperatorTable) {
-    const int operatorKeys[] = {1000, 1013, 1014, 1015, 1016, 1017, 1018, 1026, 1030, 1033,
-                                1034, 1037, 1038, 1039, 1040, 1043, 1044, 1045, 1047, 1049,
-                                1056, 1062, 1067, 1069, 1070, 1072, 1073, 1074};
+    const int operatorKeys[] = {EqualsKey,     PlusKey,
+                                MinusKey,      TimesKey,
+                                DivideKey,     PercentKey,
+                                SquareRootKey, PercentLessKey,
+                                CubeRootKey,   ExpKey,
+                                PowerKey,      PercentPlusKey,
+                                CosKey,        SinKey,
+                                LogKey,        TanKey,
+                                ArcCosKey,     ArcSinKey,
+                                ReciprocalKey, TaxKey,
+                                SquareKey,     LnKey,
+                                ArcTanKey,     PaymentKey,
+                                InvestmentKey, IntegerDivisionKey,
+                                AnnuityKey,    FactorialKey};
     std::set<char> codes;
     for (int control : operatorKeys) {
         const EventRow* row = findEventRow(EventKind::Click, control);
@@ -62,7 +73,7 @@ TEST(EventTable, OperatorKeysCarryCodesOfTheOperatorTable) {
 
 TEST(EventTable, WindowEventsMatchAnyControlAndUnlistedEventsDoNothing) {
     EXPECT_NE(findEventRow(EventKind::ExitRequest, WindowControl), nullptr);
-    EXPECT_NE(findEventRow(EventKind::Click, 1005), nullptr);
+    EXPECT_NE(findEventRow(EventKind::Click, TwoKey), nullptr);
     EXPECT_EQ(findEventRow(EventKind::Click, 9999), nullptr);
     EXPECT_EQ(findEventRow(EventKind::TextChanged, ModeSelector), nullptr);
 

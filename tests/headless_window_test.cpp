@@ -5,6 +5,7 @@
 #include <charconv>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,16 +14,21 @@
 namespace abaquin {
 namespace {
 
-std::string describe(const Event& event) {
+// An event as the tests compare it: its kind, its control's number and its text, if any.
+std::string event(std::string_view kind, int control, std::string_view text = {}) {
+    std::string described(kind);
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), control);
+    described += ' ';
+    described.append(digits, written.ptr);
+    if (!text.empty()) described.append(" ").append(text);
+    return described;
+}
+
+std::string describe(const Event& raised) {
     const char* kinds[] = {"Click",     "FocusGained", "FocusLost", "TextChanged",
                            "Selection", "Exit",        "Help",      "ContextMenu"};
-    std::string text = kinds[static_cast<int>(event.kind)];
-    char digits[16];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), event.control);
-    text += ' ';
-    text.append(digits, written.ptr);
-    if (!event.text.empty()) text += " " + event.text;
-    return text;
+    return event(kinds[static_cast<int>(raised.kind)], raised.control, raised.text);
 }
 
 // A calculator whose window model reports every event it raises, in order.
@@ -45,17 +51,19 @@ using Events = std::vector<std::string>;
 // keyboard mode relies on.
 TEST_F(HeadlessWindowTest, ClickMovesTheFocusBeforeTheCommand) {
     ASSERT_EQ(window().focus(ExpressionField), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"FocusLost 2", "FocusGained 1019"}));
-    ASSERT_EQ(window().click(1005), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"FocusLost 1019", "FocusGained 1005", "Click 1005"}));
-    ASSERT_EQ(window().click(1005), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"Click 1005"}));
-    EXPECT_EQ(window().focusedControl(), 1005);
+    EXPECT_EQ(takeEvents(),
+              (Events{event("FocusLost", ExitButton), event("FocusGained", ExpressionField)}));
+    ASSERT_EQ(window().click(TwoKey), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{event("FocusLost", ExpressionField),
+                                    event("FocusGained", TwoKey), event("Click", TwoKey)}));
+    ASSERT_EQ(window().click(TwoKey), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{event("Click", TwoKey)}));
+    EXPECT_EQ(window().focusedControl(), TwoKey);
 }
 
 TEST_F(HeadlessWindowTest, LabelsThatReportClicksLeaveTheFocus) {
-    ASSERT_EQ(window().click(1078), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"Click 1078"}));
+    ASSERT_EQ(window().click(ResultLabel), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{event("Click", ResultLabel)}));
     EXPECT_EQ(window().focusedControl(), ExitButton);
 }
 
@@ -63,37 +71,40 @@ TEST_F(HeadlessWindowTest, LabelsThatReportClicksLeaveTheFocus) {
 // carries the expression field's last line.
 TEST_F(HeadlessWindowTest, EnterGoesToTheDefaultButtonWhateverHasTheFocus) {
     ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);  // Exit has the focus
-    EXPECT_EQ(takeEvents().front().rfind("Click 1061", 0), 0u);
+    EXPECT_EQ(takeEvents().front().rfind(event("Click", DefaultButton), 0), 0u);
     EXPECT_EQ(window().question(), std::nullopt);
 
     // After 1, + and 2 on the keypad, with "2" focused: 3, not a second 2.
-    for (int key : {1004, 1013, 1005})
+    for (int key : {OneKey, PlusKey, TwoKey})
         ASSERT_EQ(window().click(key), std::nullopt);
     takeEvents();
     ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
-    EXPECT_EQ(takeEvents().front().rfind("Click 1061", 0), 0u);
+    EXPECT_EQ(takeEvents().front().rfind(event("Click", DefaultButton), 0), 0u);
     EXPECT_EQ(window().field(ResultField).text, "3.00");
 
-    ASSERT_EQ(window().focus(1036), std::nullopt);  // a bitmap button is a push button too
+    ASSERT_EQ(window().focus(BackspaceKey), std::nullopt);  // a picture key is a push button too
     takeEvents();
     ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
-    EXPECT_EQ(takeEvents().front().rfind("Click 1061", 0), 0u);
+    EXPECT_EQ(takeEvents().front().rfind(event("Click", DefaultButton), 0), 0u);
     EXPECT_EQ(window().focusedControl(), ExpressionField);
 }
 
 // Typing needs no click into the field first: a character typed on a key goes on in the field,
 // as if the field had been clicked, and Backspace on a key is the backspace key.
 TEST_F(HeadlessWindowTest, TypingOnAKeyGoesOnInTheExpressionField) {
-    ASSERT_EQ(window().click(1005), std::nullopt);
+    ASSERT_EQ(window().click(TwoKey), std::nullopt);
     takeEvents();
     ASSERT_EQ(window().type("\b"), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"Click 1036"}));
-    EXPECT_EQ(window().focusedControl(), 1005);
+    EXPECT_EQ(takeEvents(), (Events{event("Click", BackspaceKey)}));
+    EXPECT_EQ(window().focusedControl(), TwoKey);
     EXPECT_EQ(window().field(ExpressionField).text, "");
 
     ASSERT_EQ(window().type("7+1"), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"FocusLost 1005", "FocusGained 1019", "TextChanged 1019 7",
-                                    "TextChanged 1019 7+", "TextChanged 1019 7+1"}));
+    EXPECT_EQ(takeEvents(),
+              (Events{event("FocusLost", TwoKey), event("FocusGained", ExpressionField),
+                      event("TextChanged", ExpressionField, "7"),
+                      event("TextChanged", ExpressionField, "7+"),
+                      event("TextChanged", ExpressionField, "7+1")}));
     EXPECT_EQ(window().focusedControl(), ExpressionField);
     ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
     EXPECT_EQ(window().field(ResultField).text, "8.00");
@@ -101,7 +112,7 @@ TEST_F(HeadlessWindowTest, TypingOnAKeyGoesOnInTheExpressionField) {
 
 // Escape asks the question; Enter then answers its default, "Non", and the record stays.
 TEST_F(HeadlessWindowTest, EscapeThenEnterLeavesTheCalculatorOpen) {
-    ASSERT_EQ(window().click(1005), std::nullopt);
+    ASSERT_EQ(window().click(TwoKey), std::nullopt);
     ASSERT_EQ(window().pressKey(Key::Escape), std::nullopt);
     ASSERT_NE(window().question(), std::nullopt);
     ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
@@ -111,14 +122,15 @@ TEST_F(HeadlessWindowTest, EscapeThenEnterLeavesTheCalculatorOpen) {
 }
 
 TEST_F(HeadlessWindowTest, WindowKeysAndRightClicks) {
-    ASSERT_EQ(window().focus(1052), std::nullopt);
+    ASSERT_EQ(window().focus(BaseSelector), std::nullopt);
     takeEvents();
     ASSERT_EQ(window().pressKey(Key::F1), std::nullopt);
     ASSERT_EQ(window().rightClick(WindowControl), std::nullopt);
-    ASSERT_EQ(window().rightClick(1064), std::nullopt);
+    ASSERT_EQ(window().rightClick(RightUnitList), std::nullopt);
     ASSERT_EQ(window().pressKey(Key::Escape), std::nullopt);
     EXPECT_EQ(takeEvents(),
-              (Events{"Help 1052", "ContextMenu 102", "ContextMenu 1064", "Exit 102"}));
+              (Events{event("Help", BaseSelector), event("ContextMenu", WindowControl),
+                      event("ContextMenu", RightUnitList), event("Exit", WindowControl)}));
     EXPECT_EQ(window().question(), std::optional<std::string>("Etes-vous sur de vouloir quitter?"));
 }
 
@@ -129,9 +141,11 @@ TEST_F(HeadlessWindowTest, TypingRaisesOneChangePerCharacterWithTheWholeText) {
     // Tabbing in selected the whole text, so the first character replaces it.
     ASSERT_EQ(window().type("12%"), std::nullopt);
     ASSERT_EQ(window().type("\b\b"), std::nullopt);
-    EXPECT_EQ(takeEvents(),
-              (Events{"TextChanged 1055 1", "TextChanged 1055 12", "TextChanged 1055 12%",
-                      "TextChanged 1055 12", "TextChanged 1055 1"}));
+    EXPECT_EQ(
+        takeEvents(),
+        (Events{event("TextChanged", RateSelector, "1"), event("TextChanged", RateSelector, "12"),
+                event("TextChanged", RateSelector, "12%"), event("TextChanged", RateSelector, "12"),
+                event("TextChanged", RateSelector, "1")}));
     EXPECT_EQ(window().field(RateSelector).text, "1");
 }
 
@@ -160,7 +174,7 @@ TEST_F(HeadlessWindowTest, TextWrittenByTheProgramRaisesNoEvent) {
     EXPECT_TRUE(takeEvents().empty());
     // What the program wrote is the line Enter goes on from.
     ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
-    EXPECT_EQ(takeEvents().front(), "Click 1061 3");
+    EXPECT_EQ(takeEvents().front(), event("Click", DefaultButton, "3"));
 }
 
 // The engine never reads the field: each change carries the field's last line, however long the
@@ -172,15 +186,18 @@ TEST_F(HeadlessWindowTest, AChangeOfTheExpressionFieldCarriesItsLastLine) {
     takeEvents();
     ASSERT_EQ(window().type("5"), std::nullopt);
     ASSERT_EQ(window().type("\b\b\b"), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"TextChanged 1019 45", "TextChanged 1019 4", "TextChanged 1019",
-                                    "TextChanged 1019 0>"}));
+    EXPECT_EQ(takeEvents(), (Events{event("TextChanged", ExpressionField, "45"),
+                                    event("TextChanged", ExpressionField, "4"),
+                                    event("TextChanged", ExpressionField),
+                                    event("TextChanged", ExpressionField, "0>")}));
 }
 
 // A click into the expression field takes the focus as Tab does, and whichever way the focus
 // came, the caret ends after the record, so typing continues its last line.
 TEST_F(HeadlessWindowTest, AClickIntoTheExpressionFieldPutsTheCaretAtTheEnd) {
     ASSERT_EQ(window().click(ExpressionField), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"FocusLost 2", "FocusGained 1019"}));
+    EXPECT_EQ(takeEvents(),
+              (Events{event("FocusLost", ExitButton), event("FocusGained", ExpressionField)}));
     model().writeExpressionField("12 = 12.00>\r\n1+");
     ASSERT_EQ(window().click(ExpressionField), std::nullopt);
     EXPECT_TRUE(takeEvents().empty());
@@ -191,7 +208,8 @@ TEST_F(HeadlessWindowTest, AClickIntoTheExpressionFieldPutsTheCaretAtTheEnd) {
 
 TEST_F(HeadlessWindowTest, FocusingTheExpressionFieldFromElsewhereReportsIt) {
     model().focusExpressionField();
-    EXPECT_EQ(takeEvents(), (Events{"FocusLost 2", "FocusGained 1019"}));
+    EXPECT_EQ(takeEvents(),
+              (Events{event("FocusLost", ExitButton), event("FocusGained", ExpressionField)}));
     EXPECT_EQ(window().focusedControl(), ExpressionField);
 }
 
@@ -204,7 +222,9 @@ TEST_F(HeadlessWindowTest, TypingGoesToTheCaret) {
 
 TEST_F(HeadlessWindowTest, SelectingAnItemFocusesTheListThenReportsTheItem) {
     ASSERT_EQ(window().select(RateSelector, "15"), std::nullopt);
-    EXPECT_EQ(takeEvents(), (Events{"FocusLost 2", "FocusGained 1055", "Selection 1055 15"}));
+    EXPECT_EQ(takeEvents(),
+              (Events{event("FocusLost", ExitButton), event("FocusGained", RateSelector),
+                      event("Selection", RateSelector, "15")}));
     EXPECT_EQ(window().field(RateSelector).text, "15");
     EXPECT_EQ(window().field(RateSelector).selectedItem, 0);
 }
@@ -219,13 +239,13 @@ TEST_F(HeadlessWindowTest, ImpossibleEventsAreRefusedAndRaiseNothing) {
         {"click on an edit", [](HeadlessWindow& w) { return w.click(ResultField); }},
         {"click on a list", [](HeadlessWindow& w) { return w.click(AngleSelector); }},
         {"click on the hidden button", [](HeadlessWindow& w) { return w.click(DefaultButton); }},
-        {"focus on a label", [](HeadlessWindow& w) { return w.focus(1028); }},
+        {"focus on a label", [](HeadlessWindow& w) { return w.focus(ModeLabel); }},
         {"focus on the window", [](HeadlessWindow& w) { return w.focus(WindowControl); }},
         {"a letter no field takes typed on a button",
          [](HeadlessWindow& w) { return w.type("z"); }},
         {"a blank typed on a button", [](HeadlessWindow& w) { return w.type(" "); }},
         {"a control character", [](HeadlessWindow& w) { return w.type("\t"); }},
-        {"select on a button", [](HeadlessWindow& w) { return w.select(1000, "5"); }},
+        {"select on a button", [](HeadlessWindow& w) { return w.select(EqualsKey, "5"); }},
         {"an item the list lacks",
          [](HeadlessWindow& w) { return w.select(AngleSelector, "deg"); }},
         {"right click on nothing", [](HeadlessWindow& w) { return w.rightClick(3); }},
@@ -241,14 +261,14 @@ TEST_F(HeadlessWindowTest, ImpossibleEventsAreRefusedAndRaiseNothing) {
 TEST_F(HeadlessWindowTest, TheQuestionIsModalAndYesClosesTheWindow) {
     ASSERT_EQ(window().click(ExitButton), std::nullopt);
     takeEvents();
-    EXPECT_NE(window().click(1005), std::nullopt);
+    EXPECT_NE(window().click(TwoKey), std::nullopt);
     EXPECT_NE(window().pressKey(Key::F1), std::nullopt);
     EXPECT_NE(window().select(RateSelector, "15"), std::nullopt);
     EXPECT_TRUE(takeEvents().empty());
     ASSERT_EQ(window().answer(true), std::nullopt);
     EXPECT_TRUE(window().closed());
     EXPECT_EQ(window().question(), std::nullopt);
-    EXPECT_NE(window().click(1005), std::nullopt);
+    EXPECT_NE(window().click(TwoKey), std::nullopt);
     EXPECT_NE(window().answer(true), std::nullopt);
 }
 

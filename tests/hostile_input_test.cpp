@@ -213,24 +213,24 @@ TEST_F(WindowTest, InfinityAndNaNTravelThroughMemoryConversionAndLaterKeys) {
     EXPECT_EQ(text(ResultField), "infini");
     EXPECT_EQ(calculator.takeBeeps(), 0);
 
-    click(1041);  // M+
+    click(MemoryAddKey);  // M+
     EXPECT_EQ(text(MemoryField), "infini");
     EXPECT_EQ(state().memory, Inf);
 
-    click(1057);  // kg -> lb, from the result as shown
+    click(ConvertLeftToRightKey);  // kg -> lb, from the result as shown
     EXPECT_EQ(text(StatusLine), "Conversion-> infini kg = infini lbs");
 
     // Result minus the recalled memory: inf - inf, a NaN that '-' does not classify.
-    click(1014);
-    click(1042);
+    click(MinusKey);
+    click(MemoryRecallKey);
     EXPECT_EQ(state().calculation.currentToken.text, "infini");
-    click(1000);
+    click(EqualsKey);
     EXPECT_TRUE(std::isnan(state().calculation.currentToken.result));
     EXPECT_EQ(text(ResultField), Undefined);
 
     // The factorial of that NaN is no number either, reported as such.
-    click(1074);
-    click(1000);
+    click(FactorialKey);
+    click(EqualsKey);
     EXPECT_EQ(text(StatusLine), message(MessageId::NegativeFirstOperand));
     EXPECT_EQ(text(ResultField), "0.");
     EXPECT_EQ(state().memory, Inf);

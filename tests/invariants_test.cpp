@@ -23,18 +23,19 @@ TEST(InvariantsTest, HoldAfterSessionsThatLeaveOddButValidStates) {
         // The fields keep the form they were written in until they are written again.
         {"memory and result written before a change of mode",  // 5 M+ + 3 =, then SCIENCE
          [](HeadlessWindow& w) {
-             for (int key : {1009, 1041, 1013, 1006, 1000})
+             for (int key : {FiveKey, MemoryAddKey, PlusKey, ThreeKey, EqualsKey})
                  w.click(key);
              w.select(ModeSelector, "SCIENCE");
          }},
         {"a value that rounds to zero keeps its sign",  // 0 - 0.001 =
          [](HeadlessWindow& w) {
-             for (int key : {1001, 1014, 1001, 1029, 1001, 1001, 1004, 1000})
+             for (int key :
+                  {ZeroKey, MinusKey, ZeroKey, PointKey, ZeroKey, ZeroKey, OneKey, EqualsKey})
                  w.click(key);
          }},
         {"integer division shows its remainder",  // 7 div 2 =
          [](HeadlessWindow& w) {
-             for (int key : {1010, 1072, 1005, 1000})
+             for (int key : {SevenKey, IntegerDivisionKey, TwoKey, EqualsKey})
                  w.click(key);
          }},
     };

@@ -91,14 +91,14 @@ std::vector<FailureCase> failureCases() {
         // Errors, which abandon the calculation.
         {"square root of 0", "FINANCE", nothing,
          [](HeadlessWindow& w) {
-             clicks(w, {1001, 1018, 1000});
+             clicks(w, {ZeroKey, SquareRootKey, EqualsKey});
          },
          message(MessageId::SqrtOfNegative)},
         {"division by zero", "FINANCE", nothing, [](HeadlessWindow& w) { typed(w, "1/0="); },
          message(MessageId::DivisionByZero)},
         {"no number (cube root of -7)", "FINANCE", nothing,
          [](HeadlessWindow& w) {
-             clicks(w, {1003, 1010, 1030, 1000});
+             clicks(w, {MinusSignKey, SevenKey, CubeRootKey, EqualsKey});
          },
          message(MessageId::NegativeFirstOperand)},
         {"logarithm of a negative number", "SCIENCE", nothing,
@@ -110,7 +110,7 @@ std::vector<FailureCase> failureCases() {
          message(MessageId::LogOfNegative)},
         {"arc cosine out of range", "SCIENCE", nothing,
          [](HeadlessWindow& w) {
-             clicks(w, {1005, 1044, 1000});
+             clicks(w, {TwoKey, ArcCosKey, EqualsKey});
          },
          message(MessageId::SinCosRange)},
         {"overflow", "SCIENCE", nothing, [](HeadlessWindow& w) { typed(w, "1e308x10="); },
@@ -120,26 +120,26 @@ std::vector<FailureCase> failureCases() {
         // Notices and refused keys, which keep it.
         {"precision notice", "FINANCE", nothing,
          [](HeadlessWindow& w) {
-             clicks(w, {1005, 1007, 1074, 1000});
+             clicks(w, {TwoKey, FourKey, FactorialKey, EqualsKey});
          },
          message(MessageId::PrecisionNotice)},
         {"function outside SCIENCE", "FINANCE", nothing,
          [](HeadlessWindow& w) {
-             clicks(w, {1005, 1038});
+             clicks(w, {TwoKey, CosKey});
          },
          "c = cos{ }" + message(MessageId::ScienceOnly)},
         {"invalid typed character", "FINANCE", nothing, [](HeadlessWindow& w) { typed(w, "2!"); },
          "'!'" + message(MessageId::InvalidCharacter)},
         {"digit outside the base", "FINANCE", nothing,
          [](HeadlessWindow& w) {
-             clicks(w, {1005, 1020});
+             clicks(w, {TwoKey, DigitAKey});
          },
          "A" + message(MessageId::DigitNotInBase) + "10"},
         {"operator invalid in the mode", "FINANCE", nothing,
          [](HeadlessWindow& w) { typed(w, "2h"); }, "'h'" + message(MessageId::InvalidInMode)},
         {"')' without '('", "FINANCE", nothing,
          [](HeadlessWindow& w) {
-             clicks(w, {1005, 1051});
+             clicks(w, {TwoKey, CloseParenthesisKey});
          },
          message(MessageId::MissingOpenParenthesis)},
         {"character Windows-1252 cannot write", "FINANCE", nothing,
@@ -168,7 +168,7 @@ std::vector<FailureCase> failureCases() {
         {"units of different kinds", "FINANCE",
          [](HeadlessWindow& w) { take(w.select(RightUnitList, "kg")); },
          [](HeadlessWindow& w) {
-             clicks(w, {1005, 1057});
+             clicks(w, {TwoKey, ConvertLeftToRightKey});
          },
          message(MessageId::InvalidConversion)},
         {"base text too long to convert", "NORMAL",
@@ -179,8 +179,8 @@ std::vector<FailureCase> failureCases() {
          },
          [](HeadlessWindow& w) {
              for (int digit = 0; digit < 300; ++digit)
-                 clicks(w, {1025});
-             clicks(w, {1057});
+                 clicks(w, {DigitFKey});
+             clicks(w, {ConvertLeftToRightKey});
          },
          message(MessageId::Overflow) + " Conversion"},
     };
@@ -192,14 +192,15 @@ class NothingLostTest : public testing::Test {
     // kilometres, and two finished lines in the record.
     void startSession(HeadlessCalculator& calculator, const char* mode) {
         HeadlessWindow& window = calculator.window();
-        clicks(window, {1010, 1041, 1000});
+        clicks(window, {SevenKey, MemoryAddKey, EqualsKey});
         take(window.select(ModeSelector, mode));
         take(window.select(DecimalsSelector, "4"));
         take(window.select(AngleSelector, "GRA"));
         take(window.select(RateSelector, "15"));
         take(window.select(LeftUnitList, "m"));
         take(window.select(RightUnitList, "km"));
-        clicks(window, {1005, 1013, 1006, 1000, 1054, 1007, 1015, 1009, 1000, 1054});
+        clicks(window, {TwoKey, PlusKey, ThreeKey, EqualsKey, ClearEntryKey, FourKey, TimesKey,
+                        FiveKey, EqualsKey, ClearEntryKey});
         ASSERT_EQ(calculator.state().memory, 7);
         ASSERT_NE(calculator.state().calculation.expressionText.text().find('\n'),
                   std::string::npos);

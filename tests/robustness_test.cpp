@@ -30,7 +30,7 @@ class RandomSession {
     explicit RandomSession(unsigned seed) : random_(seed) {
         for (const Control& control : controls()) {
             const bool button =
-                control.kind == ControlKind::Button || control.kind == ControlKind::BitmapButton;
+                control.kind == ControlKind::Button || control.kind == ControlKind::PictureKey;
             if (button && !control.hidden && control.number != ExitButton) {
                 buttons_.push_back(control.number);
             }

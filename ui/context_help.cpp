@@ -1,66 +1,112 @@
 #include "ui/context_help.h"
 
 #include <algorithm>
-#include <array>
+#include <utility>
+#include <vector>
 
 #include "ui/controls.h"
 
 namespace abaquin {
 namespace {
 
-// The window and the "Aide" button come first. Every control numbered from 1000 up has its own
-// topic, its number less 1000, except where controls share a topic: the ten digits, the six
-// letter digits, the two parentheses, the two unit lists, and each label with the control it
-// names. The "Exit" button and the "Conversions" title have none.
-constexpr std::array<TopicPair, 80> TopicMap = [] {
-    std::array<TopicPair, 80> map{};
-    std::size_t next = 0;
-    map[next++] = {WindowControl, 99};
-    map[next++] = {HelpButton, 98};
-    for (int control = 1000; control <= 1078; ++control) {
-        if (control == 1075 || control == 1076) continue;  // the window has no such controls
-        int topic = control - 1000;
-        if (control == 1000) topic = 100;
-        if (control == 1001 || (control >= 1004 && control <= 1012)) topic = 1;
-        if (control >= 1020 && control <= 1025) topic = 20;
-        if (control == 1051) topic = 50;
-        if (control == 1053) topic = 52;
-        if (control == 1060) topic = 59;
-        if (control == DefaultButton) topic = 99;
-        if (control == 1062) topic = 61;
-        if (control == RightUnitList) topic = 63;
-        if (control == MemoryField) topic = 42;
-        if (control == 1077) topic = 65;
-        if (control == 1078) topic = 71;
-        map[next++] = {control, topic};
+// A control's topic is its number less this, unless it is one of those below.
+constexpr int TopicNumberBase = 1000;
+
+// The topics that are not the control's number less TopicNumberBase.
+constexpr TopicPair OwnTopics[] = {
+    {WindowControl, 99},
+    {HelpButton, 98},
+    {EqualsKey, 100},
+    {LnKey, 61},
+};
+
+// Controls that share a topic, each with the control whose topic it takes: the ten digits, the
+// six letter digits, the two parentheses, the two unit lists, each label with the control it
+// names, and the hidden default button with the window.
+constexpr std::pair<int, int> SharedTopics[] = {
+    {OneKey, ZeroKey},
+    {TwoKey, ZeroKey},
+    {ThreeKey, ZeroKey},
+    {FourKey, ZeroKey},
+    {FiveKey, ZeroKey},
+    {SixKey, ZeroKey},
+    {SevenKey, ZeroKey},
+    {EightKey, ZeroKey},
+    {NineKey, ZeroKey},
+    {DigitBKey, DigitAKey},
+    {DigitCKey, DigitAKey},
+    {DigitDKey, DigitAKey},
+    {DigitEKey, DigitAKey},
+    {DigitFKey, DigitAKey},
+    {CloseParenthesisKey, OpenParenthesisKey},
+    {RightUnitList, LeftUnitList},
+    {BaseLabel, BaseSelector},
+    {DecimalsLabel, DecimalsSelector},
+    {AngleLabel, AngleSelector},
+    {ResultLabel, ResultField},
+    {MemoryField, MemoryRecallKey},
+    {DefaultButton, WindowControl},
+};
+
+int topicOfControl(int control) {
+    for (const auto& [sharing, owner] : SharedTopics) {
+        if (sharing == control) return topicOfControl(owner);
     }
-    map[next++] = {0, 0};
+    for (const TopicPair& own : OwnTopics) {
+        if (own.control == control) return own.topic;
+    }
+    return control - TopicNumberBase;
+}
+
+// The window and the "Aide" button come first, then the other controls in the order of their
+// numbers. The "Exit" button and the "Conversions" title have no topic.
+std::vector<TopicPair> makeTopicMap() {
+    std::vector<int> numbered;
+    for (const Control& control : controls()) {
+        const int number = control.number;
+        if (number != ExitButton && number != HelpButton && number != NoControlNumber) {
+            numbered.push_back(number);
+        }
+    }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<TopicPair> map;
+    for (int control : {WindowControl, HelpButton})
+        map.push_back({control, topicOfControl(control)});
+    for (int control : numbered)
+        map.push_back({control, topicOfControl(control)});
+    map.push_back({0, 0});
     return map;
-}();
+}
+
+const std::vector<TopicPair>& topicMapInOrder() {
+    static const std::vector<TopicPair> map = makeTopicMap();
+    return map;
+}
 
 bool displayTopic(WindowRequests& window, const char* location, int data) {
     return window.htmlHelp(HelpRequest{
-        .control = std::nullopt, .location = location, .command = HH_DISPLAY_TOPIC, .data = data});
+        .control = std::nullopt, .location = location, .command = ShowTopicCommand, .data = data});
 }
 
 }  // namespace
 
 std::span<const TopicPair> topicMap() {
-    return TopicMap;
+    return topicMapInOrder();
 }
 
 std::optional<int> topicOf(int control) {
-    const auto found =
-        std::find_if(TopicMap.begin(), TopicMap.end() - 1,
-                     [control](const TopicPair& pair) { return pair.control == control; });
-    if (found == TopicMap.end() - 1) return std::nullopt;
+    const std::vector<TopicPair>& map = topicMapInOrder();
+    const auto found = std::find_if(map.begin(), map.end() - 1, [control](const TopicPair& pair) {
+        return pair.control == control;
+    });
+    if (found == map.end() - 1) return std::nullopt;
     return found->topic;
 }
 
 bool onHelpInfo(WindowRequests& window, int control) {
     return window.htmlHelp(HelpRequest{.control = control,
                                        .location = PopupTextsLocation,
-                                       .command = HH_TP_HELP_WM_HELP,
+                                       .command = ShowPopupCommand,
                                        .data = 0});
 }
 
@@ -73,7 +119,7 @@ void onContextMenu(WindowRequests& window, int control) {
     }
     window.htmlHelp(HelpRequest{.control = control,
                                 .location = PopupTextsLocation,
-                                .command = HH_TP_HELP_CONTEXTMENU,
+                                .command = OfferPopupCommand,
                                 .data = 0});
 }
 

@@ -14,10 +14,12 @@
 
 namespace abaquin {
 
-// The viewer's commands.
-inline constexpr int HH_DISPLAY_TOPIC = 0;
-inline constexpr int HH_TP_HELP_CONTEXTMENU = 16;
-inline constexpr int HH_TP_HELP_WM_HELP = 17;
+// The viewer's commands: a page of the help at a topic; a one-item context menu that offers a
+// control's popup text; the popup text itself. Their numbers are those of the platform's help
+// entry point.
+inline constexpr int ShowTopicCommand = 0;
+inline constexpr int OfferPopupCommand = 16;
+inline constexpr int ShowPopupCommand = 17;
 
 // The three places in the help file.
 inline constexpr const char* PopupTextsLocation = "Tabulon.chm::/TabulonHelp.txt";

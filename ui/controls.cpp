@@ -19,7 +19,7 @@ struct Row {
 };
 
 // The dialog template, in tab order, with the name each control is known by to screen readers
-// and tooltips. The bitmap buttons keep their template captions, although they show pictures
+// and tooltips. The picture keys keep their template captions, although they show pictures
 // instead; the names say in words what captions such as "V²" or "©" only hint at.
 constexpr Row Rows[] = {
     {ExitButton, K::Button, "Exit", 153, 19, 17, 14, "Quitter"},
@@ -39,7 +39,7 @@ constexpr Row Rows[] = {
     {TimesKey, K::Button, "X", 66, 153, 16, 14, "Multiplier"},
     {DivideKey, K::Button, "/", 83, 153, 16, 14, "Diviser"},
     {PercentKey, K::Button, "%", 66, 140, 16, 13, "Pourcentage"},
-    {SquareRootKey, K::BitmapButton, "V²", 66, 126, 16, 14, "Racine carrée"},
+    {SquareRootKey, K::PictureKey, "V²", 66, 126, 16, 14, "Racine carrée"},
     {ZeroKey, K::Button, "0", 6, 153, 14, 14, "0"},
     {ExpressionField, K::Edit, "", 6, 19, 146, 37, "Expression"},
     {DigitAKey, K::Button, "A", 49, 86, 14, 14, "Chiffre A"},
@@ -52,15 +52,15 @@ constexpr Row Rows[] = {
     {ModeLabel, K::Label, "Mode", 78, 58, 19, 9, "Mode"},
     {PercentLessKey, K::Button, "-%", 100, 139, 17, 14, "Moins pourcentage"},
     {PointKey, K::Button, ".", 21, 153, 14, 14, "Point décimal"},
-    {CubeRootKey, K::BitmapButton, "V³", 83, 126, 16, 14, "Racine cubique"},
+    {CubeRootKey, K::PictureKey, "V³", 83, 126, 16, 14, "Racine cubique"},
     {ExponentKey, K::Button, "e", 35, 153, 14, 14, "Exposant de dix"},
-    {PiKey, K::BitmapButton, "¶", 22, 99, 13, 14, "Pi"},
-    {ExpKey, K::BitmapButton, "exp", 83, 112, 16, 14, "Exponentielle"},
-    {PowerKey, K::BitmapButton, "xª", 66, 112, 16, 14, "Puissance"},
-    {EConstantKey, K::BitmapButton, "ex", 35, 99, 14, 14, "Constante e"},
+    {PiKey, K::PictureKey, "¶", 22, 99, 13, 14, "Pi"},
+    {ExpKey, K::PictureKey, "exp", 83, 112, 16, 14, "Exponentielle"},
+    {PowerKey, K::PictureKey, "xª", 66, 112, 16, 14, "Puissance"},
+    {EConstantKey, K::PictureKey, "ex", 35, 99, 14, 14, "Constante e"},
     {ClearAllKey, K::Button, "©", 6, 86, 14, 14, "Tout effacer"},
     {StatusLine, K::Edit, "", 6, 7, 164, 12, "Ligne d'état"},
-    {BackspaceKey, K::BitmapButton, "<--", 35, 86, 14, 14, "Retour arrière"},
+    {BackspaceKey, K::PictureKey, "<--", 35, 86, 14, 14, "Retour arrière"},
     {PercentPlusKey, K::Button, "+%", 83, 139, 16, 14, "Plus pourcentage"},
     {ReciprocalKey, K::Button, "1/x", 100, 126, 17, 14, "Inverse"},
     {ChangeSignKey, K::Button, "±", 100, 167, 17, 14, "Changer le signe"},
@@ -71,8 +71,8 @@ constexpr Row Rows[] = {
     {BaseLabel, K::Label, "Base", 154, 57, 16, 10, "Base"},
     {ClearEntryKey, K::Button, "ce", 21, 86, 14, 14, "Effacer l'entrée"},
     {RateSelector, K::List, "", 135, 140, 35, 40, "Taux"},
-    {ConvertLeftToRightKey, K::BitmapButton, "->", 129, 87, 11, 12, "Convertir vers la droite"},
-    {ConvertRightToLeftKey, K::BitmapButton, "<-", 114, 87, 11, 12, "Convertir vers la gauche"},
+    {ConvertLeftToRightKey, K::PictureKey, "->", 129, 87, 11, 12, "Convertir vers la droite"},
+    {ConvertRightToLeftKey, K::PictureKey, "<-", 114, 87, 11, 12, "Convertir vers la gauche"},
     {DecimalsSelector, K::List, "", 110, 67, 16, 56, "Décimales"},
     {DecimalsLabel, K::Label, "Dec.", 109, 58, 13, 8, "Décimales"},
     {DefaultButton, K::Button, "#", 98, 56, 10, 14, "Calculer"},

@@ -18,7 +18,7 @@ namespace abaquin {
 inline constexpr int Selectors[] = {ModeSelector, BaseSelector,  RateSelector, DecimalsSelector,
                                     LeftUnitList, RightUnitList, AngleSelector};
 
-enum class ControlKind { Button, BitmapButton, Edit, List, Label };
+enum class ControlKind { Button, PictureKey, Edit, List, Label };
 
 struct Control {
     int number;  // NoControlNumber for the one label without a number

@@ -75,20 +75,12 @@ EventError HeadlessWindow::focus(int control) {
 }
 
 EventError HeadlessWindow::type(std::string_view text) {
-    if (EventError refused = refuseTypedText(text)) return refused;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        // Each character is one keystroke: what it runs may move the focus, close the window or
-        // open the question before the next one arrives. A character Windows-1252 cannot write
-        // comes in its kept form, several bytes for one key.
-        const std::size_t length = std::max<std::size_t>(1, keptFormLength(text, at));
-        const std::string_view keystroke = text.substr(at, length);
-        at += length;
+    return typeKeystrokes(text, [this](std::string_view keystroke) -> EventError {
         const WindowModel::Keystroke routed = model_.keystroke(keystroke);
         if (routed.refused) return routed.refused;
         if (routed.typeIntoFocus) typeCharacter(keystroke);
-    }
-    return std::nullopt;
+        return std::nullopt;
+    });
 }
 
 EventError HeadlessWindow::paste(std::string_view text) {

@@ -17,7 +17,7 @@ const char* kindName(ControlKind kind) {
     switch (kind) {
         case ControlKind::Button:
             return "button";
-        case ControlKind::BitmapButton:
+        case ControlKind::PictureKey:
             return "bitmap button";
         case ControlKind::Edit:
             return "edit field";
@@ -43,7 +43,7 @@ std::string hexByte(char ch) {
 
 bool isPushButton(const Control* control) {
     return control != nullptr &&
-           (control->kind == ControlKind::Button || control->kind == ControlKind::BitmapButton);
+           (control->kind == ControlKind::Button || control->kind == ControlKind::PictureKey);
 }
 
 bool takesTyping(const Control* control) {
@@ -130,6 +130,20 @@ EventError refuseTypedText(std::string_view text) {
         if ((byte < 0x20 && ch != '\b') || byte == 0x7F || undefined) {
             return "the character " + hexByte(ch) + " cannot be typed into a field";
         }
+    }
+    return std::nullopt;
+}
+
+EventError typeKeystrokes(std::string_view text,
+                          const std::function<EventError(std::string_view)>& keystroke) {
+    if (EventError refused = refuseTypedText(text)) return refused;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // Each character is one keystroke: what it runs may move the focus, close the window or
+        // open the question before the next one arrives.
+        const std::size_t length = std::max<std::size_t>(1, keptFormLength(text, at));
+        if (EventError refused = keystroke(text.substr(at, length))) return refused;
+        at += length;
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 // same reason, whichever window plays it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ EventError refuseSelect(int selector, std::string_view item);
 // Characters that are no keystroke into a field: controls other than backspace 0x08, and the
 // bytes Windows-1252 leaves undefined where they do not start a kept form.
 EventError refuseTypedText(std::string_view text);
+// Types `text` as the keystrokes it is made of, handing each to `keystroke` (Windows-1252 bytes:
+// a character, 0x08 for Backspace, or a kept form of several bytes for one key). Stops at the
+// first refusal, the text's own or one `keystroke` returns.
+EventError typeKeystrokes(std::string_view text,
+                          const std::function<EventError(std::string_view)>& keystroke);
 // Where one keystroke (a character, or 0x08 for Backspace) goes while `focused` has the focus.
 // A field that takes typing keeps its own keys. Anywhere else (a key, a read-only field, the
 // window) a character the expression field takes as part of a line goes there, as if the user

@@ -11,7 +11,7 @@ namespace abaquin {
 
 // A request to the help viewer, with the arguments of the platform's help entry point: the
 // window it concerns (none for a page opened on its own), a place in the help file, a command
-// and its data value (HH_* in ui/context_help.h).
+// and its data value (the commands of ui/context_help.h).
 struct HelpRequest {
     std::optional<int> control;
     std::string location;

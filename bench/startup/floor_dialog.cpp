@@ -49,7 +49,7 @@ QString caption(const Control& row) {
 QWidget* plainWidget(const Control& row, QWidget* parent) {
     switch (row.kind) {
         case ControlKind::Button:
-        case ControlKind::BitmapButton:
+        case ControlKind::PictureKey:
             return new QPushButton(caption(row), parent);
         case ControlKind::Edit:
             if (row.number == ExpressionField) return new QPlainTextEdit(parent);

@@ -77,9 +77,9 @@ class DesktopKeysTest : public OpenWindow {
 };
 
 TEST_F(DesktopKeysTest, TypingOnAFocusedKeyGoesOnInTheExpressionField) {
-    click(1005);  // "2" has the focus now
+    click(TwoKey);  // "2" has the focus now
     press(Qt::Key_Backspace);
-    EXPECT_EQ(qtFocus(), 1005) << "Backspace on a key is the backspace key";
+    EXPECT_EQ(qtFocus(), TwoKey) << "Backspace on a key is the backspace key";
     EXPECT_EQ(window.expressionFieldText(), "");
 
     typeKeys(QStringLiteral("7+1"));
@@ -91,10 +91,10 @@ TEST_F(DesktopKeysTest, TypingOnAFocusedKeyGoesOnInTheExpressionField) {
 }
 
 TEST_F(DesktopKeysTest, SpaceStillPressesTheFocusedKey) {
-    click(1005);
+    click(TwoKey);
     press(Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(window.expressionFieldText(), "22");
-    EXPECT_EQ(qtFocus(), 1005);
+    EXPECT_EQ(qtFocus(), TwoKey);
 }
 
 TEST_F(DesktopKeysTest, EnterCalculatesWhateverKeyHasTheFocus) {
@@ -102,7 +102,7 @@ TEST_F(DesktopKeysTest, EnterCalculatesWhateverKeyHasTheFocus) {
     press(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(window.question(), nullptr);
 
-    for (int key : {1004, 1013, 1005})
+    for (int key : {OneKey, PlusKey, TwoKey})
         click(key);
     press(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(result(), QStringLiteral("3.00"));
@@ -110,7 +110,7 @@ TEST_F(DesktopKeysTest, EnterCalculatesWhateverKeyHasTheFocus) {
 }
 
 TEST_F(DesktopKeysTest, EscapeThenEnterLeavesTheCalculatorOpen) {
-    click(1005);
+    click(TwoKey);
     press(Qt::Key_Escape, QStringLiteral("\x1b"));
     QMessageBox* question = window.question();
     ASSERT_NE(question, nullptr);
@@ -126,7 +126,7 @@ TEST_F(DesktopKeysTest, EscapeThenEnterLeavesTheCalculatorOpen) {
 }
 
 TEST_F(DesktopKeysTest, KeypadKeysThenTypedKeysMakeOneCalculation) {
-    for (int key : {1050, 1005, 1013})  // "(", "2", "+"
+    for (int key : {OpenParenthesisKey, TwoKey, PlusKey})  // "(", "2", "+"
         click(key);
     click(ExpressionField);
     typeKeys(QStringLiteral("3)="));
@@ -136,7 +136,8 @@ TEST_F(DesktopKeysTest, KeypadKeysThenTypedKeysMakeOneCalculation) {
 
 TEST_F(DesktopKeysTest, TheResultIsCopiedAsShownOrWithoutSeparators) {
     // 1234 x 1000 = 1,234,000.00
-    for (int key : {1004, 1005, 1006, 1007, 1015, 1004, 1001, 1001, 1001, 1000})
+    for (int key : {OneKey, TwoKey, ThreeKey, FourKey, TimesKey, OneKey, ZeroKey, ZeroKey, ZeroKey,
+                    EqualsKey})
         click(key);
     ASSERT_EQ(result(), QStringLiteral("1,234,000.00"));
     QGuiApplication::clipboard()->clear();
@@ -150,7 +151,8 @@ TEST_F(DesktopKeysTest, TheResultIsCopiedAsShownOrWithoutSeparators) {
 }
 
 TEST_F(DesktopKeysTest, ADoubleClickSelectsAWholeNumberAndCopyTakesTheSelection) {
-    for (int key : {1004, 1005, 1006, 1007, 1015, 1004, 1001, 1001, 1001, 1000})
+    for (int key : {OneKey, TwoKey, ThreeKey, FourKey, TimesKey, OneKey, ZeroKey, ZeroKey, ZeroKey,
+                    EqualsKey})
         click(key);
     QPlainTextEdit* field = expressionField();
     const QString shown = field->toPlainText();

@@ -331,15 +331,15 @@ TEST_P(LineWrittenAgainTest, LooksAsInAPlainField) {
 INSTANTIATE_TEST_SUITE_P(AfterARecord, LineWrittenAgainTest, testing::Values(">", ">\r\n"));
 
 // The window, noting the last text the engine gave its expression field.
-class NotingWindow : public CKeypadDlg {
+class NotingWindow : public KeypadDialog {
   public:
     void showRecord(const std::string& text, std::size_t unchangedPrefix) override {
         given = text;
-        CKeypadDlg::showRecord(text, unchangedPrefix);
+        KeypadDialog::showRecord(text, unchangedPrefix);
     }
     void writeExpression(const std::string& text) override {
         given = text;
-        CKeypadDlg::writeExpression(text);
+        KeypadDialog::writeExpression(text);
     }
     std::string given;
 };
@@ -348,7 +348,7 @@ class NotingWindow : public CKeypadDlg {
 // rewrites, must leave the window showing the text the engine gave it last.
 TEST(ExpressionFieldInTheWindow, EveryKeyLeavesTheFieldShowingTheEnginesText) {
     NotingWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
+    ASSERT_TRUE(window.setUp());
     window.show();
     QApplication::processEvents();
     WidgetScript script(window);
@@ -356,13 +356,12 @@ TEST(ExpressionFieldInTheWindow, EveryKeyLeavesTheFieldShowingTheEnginesText) {
 
     std::vector<int> keys;
     for (const Control& row : controls()) {
-        const bool button =
-            row.kind == ControlKind::Button || row.kind == ControlKind::BitmapButton;
+        const bool button = row.kind == ControlKind::Button || row.kind == ControlKind::PictureKey;
         // The keypad's keys, the conversion arrows among them; not "Exit" or "Aide", nor the
         // Enter key, which reads a typed line back from the field, nor the key that clears all,
         // so that the record grows long.
-        if (button && row.number >= 1000 && row.number < 1100 && row.number != DefaultButton &&
-            row.number != 1002)
+        if (button && row.number != ExitButton && row.number != HelpButton &&
+            row.number != DefaultButton && row.number != ClearAllKey)
             keys.push_back(row.number);
     }
     const auto* field = dynamic_cast<QPlainTextEdit*>(window.control(ExpressionField));

@@ -28,12 +28,13 @@
 #include "core/messages.h"
 #include "tests/window/open_window.h"
 #include "ui/controls.h"
-#include "ui/qt/bitmap_button.h"
 #include "ui/qt/dialog_units.h"
 #include "ui/qt/help_viewer.h"
 #include "ui/qt/keypad_dialog.h"
+#include "ui/qt/picture_key.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/widget_script.h"
+#include "ui/qt/window_menu.h"
 
 namespace abaquin {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(LookTest, EveryKeyHasANameAndATooltipOfItsOwnNeverItsLegacyCaption) {
         const QString name = accessibleName(widget);
         EXPECT_FALSE(name.trimmed().isEmpty()) << row.number;
         EXPECT_FALSE(legacy.contains(name)) << row.number << ": " << name.toStdString();
-        const bool key = row.kind == ControlKind::Button || row.kind == ControlKind::BitmapButton;
+        const bool key = row.kind == ControlKind::Button || row.kind == ControlKind::PictureKey;
         if (!key || row.hidden) continue;
         EXPECT_EQ(widget->toolTip(), name) << row.number;
         EXPECT_FALSE(keyNames.contains(name)) << "two keys are called " << name.toStdString();
@@ -254,7 +255,7 @@ TEST_F(LookTest, ARecordThatCannotBeWrittenSaysWhyAndLeavesNothingBehind) {
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("missing/bande.txt"));
     QString error;
-    EXPECT_FALSE(window.saveRecord(path, &error));
+    EXPECT_FALSE(window.windowMenu()->saveRecord(path, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
 }
@@ -392,7 +393,7 @@ class PictureKeyTest : public LookTest, public testing::WithParamInterface<int> 
 TEST_P(PictureKeyTest, LooksLikeThePushButtonsOfTheStyleWithItsSymbolInTheTextColour) {
     const QPalette palette = darkPalette();
     window.setPalette(palette);
-    auto* key = static_cast<CBitmapButton*>(window.control(GetParam()));
+    auto* key = static_cast<PictureKey*>(window.control(GetParam()));
     // A push button of the style, the same size, with nothing on it.
     QPushButton plain(&window);
     plain.setAutoDefault(true);

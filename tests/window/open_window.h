@@ -13,7 +13,7 @@ namespace abaquin {
 class OpenWindow : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(window.OnInitDialog());
+        ASSERT_TRUE(window.setUp());
         window.show();
         window.activateWindow();
         QApplication::processEvents();
@@ -28,7 +28,7 @@ class OpenWindow : public testing::Test {
         closePopups(window);
     }
 
-    CKeypadDlg window;
+    KeypadDialog window;
 };
 
 }  // namespace abaquin

@@ -29,12 +29,13 @@
 #include "ui/controls.h"
 #include "ui/help_texts.h"
 #include "ui/qt/about_dialog.h"
-#include "ui/qt/bitmap_button.h"
 #include "ui/qt/dialog_units.h"
 #include "ui/qt/help_viewer.h"
 #include "ui/qt/keypad_dialog.h"
+#include "ui/qt/picture_key.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/widget_script.h"
+#include "ui/qt/window_menu.h"
 
 namespace abaquin {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(WindowTest, EveryControlSitsWhereTheTableSaysInDialogUnitsOfItsFont) {
 // boxes, the help viewer) must find the application's font as it was.
 TEST(WindowFont, MakingTheWindowLeavesTheApplicationFontAsItWas) {
     const QFont before = QApplication::font();
-    CKeypadDlg window;
+    KeypadDialog window;
     EXPECT_EQ(QApplication::font(), before);
     EXPECT_NE(QApplication::font(), window.font());
     EXPECT_EQ(window.control(ResultField)->font(), window.font());
@@ -124,12 +125,13 @@ TEST_F(WindowTest, CaptionsShowTheirCharacters) {
     const struct {
         int control;
         const char* caption;
-    } cases[] = {{1003, "–"}, {1048, "±"}, {1002, "©"}, {1014, "_"}, {1034, "xª"}, {1018, "V²"}};
+    } cases[] = {{MinusSignKey, "–"}, {ChangeSignKey, "±"}, {ClearAllKey, "©"},
+                 {MinusKey, "_"},     {PowerKey, "xª"},     {SquareRootKey, "V²"}};
     for (const auto& c : cases) {
         EXPECT_EQ(control<QAbstractButton>(c.control)->text(), QString::fromUtf8(c.caption))
             << c.control;
     }
-    EXPECT_EQ(control<QLabel>(1078)->text(), QStringLiteral("Résultat"));
+    EXPECT_EQ(control<QLabel>(ResultLabel)->text(), QStringLiteral("Résultat"));
 }
 
 TEST_F(WindowTest, TabGoesThroughTheTabStopsInTableOrder) {
@@ -170,7 +172,7 @@ TEST_F(WindowTest, BothItemsAddedToTheWindowMenuOpenTheAboutBox) {
         bool aboutOpened = false;
         QTimer::singleShot(0, &window, [&aboutOpened] {
             QWidget* modal = QApplication::activeModalWidget();
-            aboutOpened = dynamic_cast<CAboutDlg*>(modal) != nullptr;
+            aboutOpened = dynamic_cast<AboutDialog*>(modal) != nullptr;
             if (modal != nullptr) modal->close();
         });
         item->trigger();
@@ -179,7 +181,7 @@ TEST_F(WindowTest, BothItemsAddedToTheWindowMenuOpenTheAboutBox) {
 }
 
 TEST_F(WindowTest, TheCloseBoxAsksFirstAndNoKeepsTheCalculation) {
-    clickWidget(window.control(1004), window.control(1004)->rect().center());
+    clickWidget(window.control(OneKey), window.control(OneKey)->rect().center());
     window.close();
     QMessageBox* question = window.question();
     ASSERT_NE(question, nullptr);
@@ -196,14 +198,14 @@ TEST_F(WindowTest, TheCloseBoxAsksFirstAndNoKeepsTheCalculation) {
 }
 
 TEST_F(WindowTest, F1ShowsThePopupOfTheFocusedControl) {
-    window.control(1000)->setFocus();
+    window.control(EqualsKey)->setFocus();
     sendKey(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_EQ(window.helpViewer().popupShown(), popupTextOf(100));
     EXPECT_FALSE(popupTextOf(100).isEmpty());
 }
 
 TEST_F(WindowTest, APopupClosesAtTheNextKey) {
-    window.control(1000)->setFocus();
+    window.control(EqualsKey)->setFocus();
     sendKey(QApplication::focusWidget(), Qt::Key_F1);
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
@@ -240,7 +242,7 @@ TEST_F(WindowTest, AideAndTheLabelsOpenTheirPagesInTheViewer) {
         QString page;
     } cases[] = {
         {HelpButton, QString::fromLatin1(MainWindowPageLocation)},
-        {1053, QString::fromLatin1(MainWindowPageLocation) + QStringLiteral("#topic-52")},
+        {BaseLabel, QString::fromLatin1(MainWindowPageLocation) + QStringLiteral("#topic-52")},
         {ModeLabel, QString::fromLatin1(PopupTextsLocation) + QStringLiteral("#topic-28")},
     };
     WidgetScript script(window);
@@ -279,8 +281,8 @@ TEST_F(WindowTest, TheWheelPicksNothingInAListWithoutTheFocus) {
 
 TEST_F(WindowTest, UndoInTheExpressionFieldCannotTakeBackTheEnginesText) {
     WidgetScript script(window);
-    ASSERT_EQ(script.click(1004), std::nullopt);
-    ASSERT_EQ(script.click(1013), std::nullopt);
+    ASSERT_EQ(script.click(OneKey), std::nullopt);
+    ASSERT_EQ(script.click(PlusKey), std::nullopt);
     ASSERT_EQ(script.focus(ExpressionField), std::nullopt);
     const std::string before = window.expressionFieldText();
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
@@ -288,23 +290,24 @@ TEST_F(WindowTest, UndoInTheExpressionFieldCannotTakeBackTheEnginesText) {
     EXPECT_EQ(window.expressionFieldText(), before);
 }
 
-TEST_F(WindowTest, EveryBitmapButtonHasItsPicturesAndAMissingOneIsAFailure) {
-    for (int number : {1018, 1030, 1035, 1033, 1034, 1032, 1036, 1057, 1058}) {
-        EXPECT_NE(control<CBitmapButton>(number), nullptr);
+TEST_F(WindowTest, EveryPictureKeyHasItsPicturesAndAMissingOneIsAFailure) {
+    for (int number : {SquareRootKey, CubeRootKey, EConstantKey, ExpKey, PowerKey, PiKey,
+                       BackspaceKey, ConvertLeftToRightKey, ConvertRightToLeftKey}) {
+        EXPECT_NE(control<PictureKey>(number), nullptr);
     }
-    CBitmapButton lonely;
+    PictureKey lonely;
     EXPECT_TRUE(
-        lonely.LoadBitmaps(QStringLiteral("PID"), QStringLiteral("PIU"), QStringLiteral("PIX")));
+        lonely.setPictures(QStringLiteral("PID"), QStringLiteral("PIU"), QStringLiteral("PIX")));
     EXPECT_FALSE(
-        lonely.LoadBitmaps(QStringLiteral("PID"), QStringLiteral("NOPE"), QStringLiteral("PIX")));
+        lonely.setPictures(QStringLiteral("PID"), QStringLiteral("NOPE"), QStringLiteral("PIX")));
 }
 
 // The program's icon is left until the window's first frame is drawn; it must come then, in
 // every size the window system may ask for.
 TEST_F(WindowTest, TheIconComesInEverySizeOnceTheWindowIsDrawn) {
     QApplication::setWindowIcon(QIcon());
-    CKeypadDlg fresh;
-    ASSERT_TRUE(fresh.OnInitDialog());
+    KeypadDialog fresh;
+    ASSERT_TRUE(fresh.setUp());
     fresh.show();
     QElapsedTimer waited;
     waited.start();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Starts the calculator on a virtual X display, waits for its window to be mapped, takes a
 screenshot of it and checks that it is the calculator: the caption, the dialog's proportions and
-a few pixels where the window table puts a field, a key and a bitmap key. A missing library,
+a few pixels where the window table puts a field, a key and a picture key. A missing library,
 platform plugin or font shows here as a window that never appears or looks wrong.
 
 usage: xvfb_screenshot.py ABAQUIN [PNG]   (PNG: where to keep the screenshot)

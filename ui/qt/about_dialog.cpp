@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "core/messages.h"
-#include "ui/qt/bitmap_button.h"
+#include "ui/qt/pictures.h"
 #include "ui/qt/qt_text.h"
 
 namespace abaquin {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("A propos du Abaquin"));
     auto* picture = new QLabel(this);
     picture->setPixmap(readPicture(QStringLiteral("142")));

@@ -5,9 +5,9 @@
 
 namespace abaquin {
 
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
   public:
-    explicit CAboutDlg(QWidget* parent);
+    explicit AboutDialog(QWidget* parent);
 };
 
 }  // namespace abaquin

@@ -1,5 +1,6 @@
 #include "ui/qt/dialog_units.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QString>
 
@@ -21,6 +22,13 @@ QFont dialogFont() {
     font.setWeight(QFont::Black);
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+void withApplicationFont(const QFont& font, const std::function<void()>& make) {
+    const QFont saved = QApplication::font();
+    QApplication::setFont(font);
+    make();
+    QApplication::setFont(saved);
 }
 
 DialogUnits::DialogUnits(const QFont& font) {

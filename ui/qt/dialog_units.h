@@ -7,12 +7,20 @@
 
 #include <QFont>
 #include <QRect>
+#include <functional>
 
 namespace abaquin {
 
 // "Arial Black" 8 pt where the system has it; otherwise the heaviest sans-serif face that
 // fontconfig matches for it.
 QFont dialogFont();
+
+// Runs `make` with `font` as the application's font, then gives the application its font back.
+// Qt's text fields lay out their empty text in the application's font as they are made, before
+// they take the font of their window: made under the window's font, they load no second font,
+// which would cost the first frame about as much as the window's own font does. The other
+// windows of the program keep the application's own font.
+void withApplicationFont(const QFont& font, const std::function<void()>& make);
 
 class DialogUnits {
   public:

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
@@ -13,6 +12,7 @@
 
 #include "ui/context_help.h"
 #include "ui/help_texts.h"
+#include "ui/qt/help_popup.h"
 
 namespace abaquin {
 namespace {
@@ -32,16 +32,6 @@ QString resourceOf(const std::string& location) {
 QString utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// A popup text. Like a menu, it closes at the next key or click, wherever the click falls.
-class HelpPopup : public QLabel {
-  public:
-    explicit HelpPopup(const QString& text) : QLabel(text, nullptr, Qt::Popup) {}
-
-  protected:
-    void mousePressEvent(QMouseEvent*) override { close(); }
-    void keyPressEvent(QKeyEvent*) override { close(); }
-};
 
 // How much of `b` `a` covers, in pixels.
 qint64 covered(const QRect& a, const QRect& b) {
@@ -89,13 +79,13 @@ HelpViewer::~HelpViewer() {
     delete viewer_;
 }
 
-bool HelpViewer::htmlHelp(QWidget* window, const HelpRequest& request) {
+bool HelpViewer::show(QWidget* window, const HelpRequest& request) {
     switch (request.command) {
-        case HH_DISPLAY_TOPIC:
+        case ShowTopicCommand:
             return displayTopic(request.location, request.data);
-        case HH_TP_HELP_CONTEXTMENU:
+        case OfferPopupCommand:
             return showContextMenu(window, request.control);
-        case HH_TP_HELP_WM_HELP:
+        case ShowPopupCommand:
             return showPopup(window, request.control);
         default:
             return false;

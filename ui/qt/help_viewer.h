@@ -39,8 +39,9 @@ class HelpViewer : public QObject {
     // above it; it goes with the calculator all the same.
     ~HelpViewer() override;
 
-    // `window` is the widget of request.control, nullptr for none. True when something was shown.
-    bool htmlHelp(QWidget* window, const HelpRequest& request);
+    // Shows what the window's help operation asks for. `window` is the widget of
+    // request.control, nullptr for none. True when something was shown.
+    bool show(QWidget* window, const HelpRequest& request);
 
     // The popup text that is showing, empty for none; the location the viewer shows and the
     // topic it was opened at, empty while it is closed.

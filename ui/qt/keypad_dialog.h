@@ -1,43 +1,40 @@
 // The calculator's window in Qt: the dialog "LE ABAQUIN" with its 80 controls.
 //
 // The dialog is a view of the window model (ui/window_model.h), which holds every rule of the
-// window. It lays its controls out from the window table of ui/controls.h, turns each thing the
-// user does into an action of the model, and shows in its widgets what the model hands it.
+// window. Its controls are made from the window table (ui/qt/keypad_controls.h); the dialog turns
+// each thing the user does to them into an action of the model, and shows in its widgets what
+// the model hands it.
 #pragma once
 
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "core/engine_state.h"
-#include "ui/controls.h"
 #include "ui/window_model.h"
 
-class QComboBox;
 class QKeyEvent;
-class QLineEdit;
-class QMenu;
-class QToolButton;
 
 namespace abaquin {
 
-class CBitmapButton;
-class DialogUnits;
 class ExpressionEdit;
 class HelpViewer;
+class KeypadControls;
+class WindowMenu;
 
-class CKeypadDlg : public QDialog, public ModelView {
+class KeypadDialog : public QDialog, public ModelView {
   public:
-    CKeypadDlg();
-    ~CKeypadDlg() override;
+    KeypadDialog();
+    ~KeypadDialog() override;
 
     // The set-up before the window is first shown; false when a resource is missing.
-    bool OnInitDialog();
+    bool setUp();
+    // Shows the window and waits, five seconds at most, until it is active: the focus reaches
+    // its widgets only then.
+    void showActive();
 
     EngineState& state() { return state_; }
     const EngineState& state() const { return state_; }
@@ -54,7 +51,7 @@ class CKeypadDlg : public QDialog, public ModelView {
     // The open question's box, nullptr for none.
     QMessageBox* question() const { return question_; }
     bool closed() const { return model_.closed(); }
-    QMenu* windowMenu() const { return windowMenu_; }
+    WindowMenu* windowMenu() const { return windowMenu_; }
     // The expression field's text as the widget holds it, Windows-1252 with "\r\n" line breaks.
     std::string expressionFieldText() const;
     HelpViewer& helpViewer() const { return *helpViewer_; }
@@ -64,10 +61,6 @@ class CKeypadDlg : public QDialog, public ModelView {
     void copy();
     void copyFrom(QWidget* field);
     void copyResultWithoutSeparators();
-    // Writes the whole record, as the expression field shows it, into the file at `path` as
-    // UTF-8 text; the file is replaced only once it is written in full. False, with the reason
-    // in `error`, when it cannot be written.
-    bool saveRecord(const QString& path, QString* error = nullptr) const;
 
     // ModelView: the expression field, through ExpressionEdit's rewrite of what changed.
     void showRecord(const std::string& text, std::size_t unchangedPrefix) override;
@@ -89,27 +82,29 @@ class CKeypadDlg : public QDialog, public ModelView {
     void reject() override;  // the Esc key
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The window's own events, and those of every widget in it, go through routeEvent first:
+    // typing from anywhere in the window reaches the expression field, Enter calculates
+    // wherever the focus is, a right click asks for help.
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void createControls(const DialogUnits& units);
-    void createWindowMenu(const DialogUnits& units);
-    QWidget* createControl(const Control& control, const DialogUnits& units);
-    void onFocusChanged(QWidget* now);
-    void onExpressionEdited();
-    void addContextItems(QMenu& menu, std::optional<int> control);
+    ExpressionEdit& expressionField() const;
+    void wireControls();
+    void wireSelector(int number);
+    // What the window does with an event of one of its widgets before the widget has it; true
+    // when the event has been taken.
+    bool routeEvent(QWidget& widget, QEvent& event);
+    bool routeKeyPress(const QKeyEvent& key);
     // A keystroke on a control that takes no typing, which the model may send elsewhere; true
     // when it has been taken.
     bool routeKeystroke(const QKeyEvent& key);
-    void chooseRecordFile();
+    void onFocusChanged(QWidget* now);
+    void onExpressionEdited();
+    void addContextItems(QMenu& menu, std::optional<int> control);
 
-    std::map<int, QWidget*> controls_;
-    std::unordered_map<const QWidget*, int> numbers_;
-    ExpressionEdit* expressionField_ = nullptr;
-    std::map<int, QComboBox*> selectors_;
-    QToolButton* menuButton_ = nullptr;
-    QMenu* windowMenu_ = nullptr;
-
+    std::unique_ptr<KeypadControls> controls_;
+    WindowMenu* windowMenu_ = nullptr;
     QPointer<QMessageBox> question_;
     HelpViewer* helpViewer_ = nullptr;
 

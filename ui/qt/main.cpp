@@ -2,7 +2,6 @@
 // an event script of abaquin-cli's format against the real widgets and prints the same JSON
 // lines, read back from them.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <cstdio>
 #include <fstream>
@@ -21,44 +20,34 @@ constexpr const char* Usage =
     "Without arguments, opens the calculator's window. With --script, plays the event script FILE\n"
     "(- for standard input) against the window and prints its state at each `show` line.\n";
 
-// The application: it makes the window, runs it, and ends the process when the window closes.
-class CKeypadApp {
-  public:
-    int InitInstance(const QString& script) {
-        CKeypadDlg window;
-        if (!window.OnInitDialog()) {
-            std::fputs("abaquin: the program's pictures cannot be loaded\n", stderr);
-            return 1;
-        }
-        if (script.isEmpty()) {
-            QObject::connect(&window, &QDialog::finished, qApp, &QCoreApplication::quit);
-            window.show();
-            return QApplication::exec();
-        }
-        return playScript(window, script);
+// Plays the script at `path` against the window, shown and active.
+int playScriptFile(KeypadDialog& window, const QString& path) {
+    window.showActive();
+    WidgetScript target(window);
+    if (path == QStringLiteral("-")) return playScript(std::cin, target, stdout, stderr);
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "abaquin: cannot open %s\n", path.toLocal8Bit().constData());
+        return ScriptError;
     }
+    return playScript(file, target, stdout, stderr);
+}
 
-  private:
-    static int playScript(CKeypadDlg& window, const QString& path) {
-        window.show();
-        window.activateWindow();
-        // The focus reaches the window's widgets only once the window is active.
-        QElapsedTimer waited;
-        waited.start();
-        while (!window.isActiveWindow() && waited.elapsed() < 5000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        WidgetScript target(window);
-        if (path == QStringLiteral("-"))
-            return abaquin::playScript(std::cin, target, stdout, stderr);
-        std::ifstream file(path.toStdString(), std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "abaquin: cannot open %s\n", path.toLocal8Bit().constData());
-            return ScriptError;
-        }
-        return abaquin::playScript(file, target, stdout, stderr);
+// Makes the window and runs it, or plays `script` against it; the process ends when the window
+// closes.
+int run(const QString& script) {
+    KeypadDialog window;
+    if (!window.setUp()) {
+        std::fputs("abaquin: the program's pictures cannot be loaded\n", stderr);
+        return 1;
     }
-};
+    if (script.isEmpty()) {
+        QObject::connect(&window, &QDialog::finished, qApp, &QCoreApplication::quit);
+        window.show();
+        return QApplication::exec();
+    }
+    return playScriptFile(window, script);
+}
 
 }  // namespace
 
@@ -77,6 +66,5 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stderr);
         return ScriptError;
     }
-    CKeypadApp keypad;
-    return keypad.InitInstance(script);
+    return run(script);
 }

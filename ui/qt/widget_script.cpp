@@ -55,9 +55,9 @@ void clickWidget(QWidget* widget, QPoint position) {
     settle();
 }
 
-WidgetScript::WidgetScript(CKeypadDlg& window) : window_(window), recorder_(window.model()) {}
+WidgetScript::WidgetScript(KeypadDialog& window) : window_(window), recorder_(window.model()) {}
 
-void closePopups(CKeypadDlg& window) {
+void closePopups(KeypadDialog& window) {
     while (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     window.helpViewer().closePopup();
@@ -123,32 +123,28 @@ EventError WidgetScript::focus(int control) {
 }
 
 EventError WidgetScript::type(std::string_view text) {
-    if (EventError refused = refuseTypedText(text)) return refused;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        // Each character is one keystroke: what it runs may move the focus, close the window or
-        // open the question before the next one arrives. A character Windows-1252 cannot write
-        // comes in its kept form, several bytes for one key.
-        const std::size_t length = std::max<std::size_t>(1, keptFormLength(text, at));
-        const std::string_view character = text.substr(at, length);
-        at += length;
+    return typeKeystrokes(text, [this](std::string_view character) -> EventError {
         if (EventError refused = refuseWhileModal()) return refused;
         if (EventError refused = refuseTypingInto(window_.focusedControl(), character)) {
             return refused;
         }
         closePopups();
-        if (character == "\b") {
-            sendKey(Qt::Key_Backspace, QString());
-            continue;
-        }
-        const QString typed = toQt(character);
-        const char16_t code = typed.at(0).toUpper().unicode();
-        // Printable ASCII keys have the code of their capital; anything else is known only by
-        // the text it types.
-        const int key = code >= 0x20 && code < 0x7F ? int{code} : int{Qt::Key_unknown};
-        sendKey(key, typed);
+        typeKey(character);
+        return std::nullopt;
+    });
+}
+
+void WidgetScript::typeKey(std::string_view character) {
+    if (character == "\b") {
+        sendKey(Qt::Key_Backspace, QString());
+        return;
     }
-    return std::nullopt;
+    const QString typed = toQt(character);
+    const char16_t code = typed.at(0).toUpper().unicode();
+    // Printable ASCII keys have the code of their capital; anything else is known only by the
+    // text it types.
+    const int key = code >= 0x20 && code < 0x7F ? int{code} : int{Qt::Key_unknown};
+    sendKey(key, typed);
 }
 
 EventError WidgetScript::pressKey(Key key) {

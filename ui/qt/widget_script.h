@@ -14,11 +14,11 @@ class QWidget;
 
 namespace abaquin {
 
-class CKeypadDlg;
+class KeypadDialog;
 
 class WidgetScript : public ScriptTarget {
   public:
-    explicit WidgetScript(CKeypadDlg& window);
+    explicit WidgetScript(KeypadDialog& window);
 
     EventError click(int control) override;
     EventError focus(int control) override;
@@ -37,13 +37,15 @@ class WidgetScript : public ScriptTarget {
     // become active.
     void closePopups();
     void sendKey(int key, const QString& text);
+    // One character typed on the keyboard, 0x08 as Backspace.
+    void typeKey(std::string_view character);
 
-    CKeypadDlg& window_;
+    KeypadDialog& window_;
     WindowRecorder recorder_;
 };
 
 // Closes whatever help popup, context menu or window menu is open, as a click elsewhere would.
-void closePopups(CKeypadDlg& window);
+void closePopups(KeypadDialog& window);
 
 // A left click at `position` inside `widget`: the press moves the focus as the platform's own
 // clicks do, then press and release reach the widget.

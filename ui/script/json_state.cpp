@@ -160,6 +160,29 @@ JsonObject engineJson(const EngineState& state) {
     return engine;
 }
 
+// What the window asked the help viewer for.
+JsonObject helpJson(const HelpRequest& help) {
+    JsonObject request;
+    request.text("location", help.location)
+        .integer("command", help.command)
+        .integer("data", help.data);
+    if (help.control) {
+        request.integer("control", *help.control);
+    } else {
+        request.null("control");
+    }
+    // The popup commands hand the viewer the whole topic map; the topic it finds there for the
+    // control is what the user sees.
+    const std::optional<int> topic =
+        help.control && help.command != ShowTopicCommand ? topicOf(*help.control) : std::nullopt;
+    if (topic) {
+        request.integer("topic", *topic);
+    } else {
+        request.null("topic");
+    }
+    return request;
+}
+
 }  // namespace
 
 std::string stateJson(const WindowView& window, const EngineState& state) {
@@ -186,28 +209,8 @@ std::string stateJson(const WindowView& window, const EngineState& state) {
         show.null("question");
     }
     show.boolean("closed", window.closed);
-    const std::optional<HelpRequest>& help = window.help;
-    if (help) {
-        JsonObject request;
-        request.text("location", help->location)
-            .integer("command", help->command)
-            .integer("data", help->data);
-        if (help->control) {
-            request.integer("control", *help->control);
-        } else {
-            request.null("control");
-        }
-        // The popup commands hand the viewer the whole topic map; the topic it finds there for
-        // the control is what the user sees.
-        const std::optional<int> topic = help->control && help->command != HH_DISPLAY_TOPIC
-                                             ? topicOf(*help->control)
-                                             : std::nullopt;
-        if (topic) {
-            request.integer("topic", *topic);
-        } else {
-            request.null("topic");
-        }
-        show.object("help", request);
+    if (window.help) {
+        show.object("help", helpJson(*window.help));
     } else {
         show.null("help");
     }

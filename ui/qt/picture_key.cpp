@@ -1,27 +1,15 @@
-#include "ui/qt/bitmap_button.h"
+#include "ui/qt/picture_key.h"
 
 #include <QFile>
-#include <QIcon>
-#include <QImageReader>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <utility>
 
+#include "ui/qt/pictures.h"
+
 namespace abaquin {
 namespace {
-
-// The pictures are all PNG and are read as such: left to find the format out, the reader first
-// loads every image format plugin installed to ask each whether it reads the file.
-QImage readPngImage(const QString& path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-QPixmap readPng(const QString& path) {
-    return QPixmap::fromImage(readPngImage(path));
-}
 
 // A key's face is a grey picture of how much of each pixel its symbol covers (draw-pictures
 // writes it so), read as the alpha of an image; a null image when it is anything else.
@@ -36,27 +24,8 @@ QImage readCoverage(const QString& path) {
 
 }  // namespace
 
-QString picturePath(const QString& name) {
-    return QStringLiteral(":/pictures/") + name + QStringLiteral(".png");
-}
-
-QPixmap readPicture(const QString& name) {
-    return readPng(picturePath(name));
-}
-
-QIcon pictureIcon(const QString& name) {
-    return QIcon(readPicture(name));
-}
-
-QIcon applicationIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addPixmap(readPicture(QStringLiteral("abaquin-%1").arg(size)));
-    return icon;
-}
-
-bool CBitmapButton::LoadBitmaps(const QString& normal, const QString& pressed,
-                                const QString& focused) {
+bool PictureKey::setPictures(const QString& normal, const QString& pressed,
+                             const QString& focused) {
     normal_ = {picturePath(normal), {}};
     pressed_ = {picturePath(pressed), {}};
     focused_ = {picturePath(focused), {}};
@@ -66,13 +35,13 @@ bool CBitmapButton::LoadBitmaps(const QString& normal, const QString& pressed,
     return !coverageOf(normal_).isNull();
 }
 
-const QImage& CBitmapButton::coverageOf(Picture& picture) {
+const QImage& PictureKey::coverageOf(Picture& picture) {
     if (picture.coverage.isNull()) picture.coverage = readCoverage(picture.path);
     return picture.coverage;
 }
 
-const QPixmap& CBitmapButton::symbolOf(Picture& picture, QSize size, qreal scale,
-                                       const QColor& colour) {
+const QPixmap& PictureKey::symbolOf(Picture& picture, QSize size, qreal scale,
+                                    const QColor& colour) {
     if (symbol_.picture != &picture || symbol_.size != size || symbol_.scale != scale ||
         symbol_.colour != colour) {
         QImage image = coverageOf(picture)
@@ -89,7 +58,7 @@ const QPixmap& CBitmapButton::symbolOf(Picture& picture, QSize size, qreal scale
     return symbol_.pixmap;
 }
 
-void CBitmapButton::paintEvent(QPaintEvent*) {
+void PictureKey::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QColor>
-#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
@@ -14,13 +13,13 @@
 
 namespace abaquin {
 
-class CBitmapButton : public QPushButton {
+class PictureKey : public QPushButton {
   public:
     using QPushButton::QPushButton;
 
     // Takes the pictures by resource name. Only the face is decoded now; the other two are
     // decoded the first time they are shown. False when a picture does not exist.
-    bool LoadBitmaps(const QString& normal, const QString& pressed, const QString& focused);
+    bool setPictures(const QString& normal, const QString& pressed, const QString& focused);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,18 +44,5 @@ class CBitmapButton : public QPushButton {
         QPixmap pixmap;
     } symbol_;
 };
-
-// Where the picture of a resource name lives.
-QString picturePath(const QString& name);
-
-// The picture of a resource name; a null pixmap when there is none.
-QPixmap readPicture(const QString& name);
-
-// The icon of one picture.
-QIcon pictureIcon(const QString& name);
-
-// Icon 128, in every size it is drawn in. Every size is decoded at once, and the window system
-// takes them all as the window's icon: the window sets it only after its first frame.
-QIcon applicationIcon();
 
 }  // namespace abaquin

@@ -1,0 +1,30 @@
+// One of the window's seven selectors: an editable drop-down list whose items come from the
+// window table, whose field the program writes without picking an item, and whose text the user
+// may type freely.
+#pragma once
+
+#include <QComboBox>
+
+#include "ui/controls.h"
+
+namespace abaquin {
+
+class DialogUnits;
+
+// The height of a closed list, in dialog units.
+inline constexpr int ClosedListHeight = 11;
+
+class SelectorList : public QComboBox {
+  public:
+    // The list of the window table's `row`, at `place` in pixels; `units` size its drop-down part.
+    SelectorList(const Control& row, const QRect& place, const DialogUnits& units, QWidget* parent);
+
+    // Opens at the item the field shows: the program writes the field without picking an item,
+    // and the list would otherwise open at its first line.
+    void showPopup() override;
+
+  private:
+    int number_;
+};
+
+}  // namespace abaquin

@@ -1,0 +1,85 @@
+#include "ui/qt/window_menu.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QToolButton>
+#include <utility>
+
+#include "core/messages.h"
+#include "ui/qt/dialog_units.h"
+#include "ui/qt/pictures.h"
+#include "ui/qt/qt_text.h"
+
+namespace abaquin {
+
+WindowMenu::WindowMenu(QWidget* window, const DialogUnits& units,
+                       std::function<std::string()> record, std::function<void()> about)
+    : QMenu(window), window_(window), record_(std::move(record)) {
+    addItems(about);
+    makeButton(units);
+}
+
+void WindowMenu::addItems(const std::function<void()>& about) {
+    addAction(QStringLiteral("Enregistrer la bande…"), this, [this] { chooseRecordFile(); });
+    addSeparator();
+    addAction(QStringLiteral("Réduire"), this, [this] { window_->showMinimized(); });
+    addAction(QStringLiteral("Fermer\tAlt+F4"), this, [this] { window_->close(); });
+    const std::string& aboutItem = message(MessageId::AboutMenuItem);
+    if (!aboutItem.empty()) {
+        addSeparator();
+        for (const std::string& item : {aboutItem, message(MessageId::HelpHint)}) {
+            addAction(toQt(item), this, about);
+        }
+    }
+}
+
+void WindowMenu::makeButton(const DialogUnits& units) {
+    button_ = new QToolButton(window_);
+    button_->setGeometry(units.toPixels(6, 57, 12, 9));
+    button_->setIcon(pictureIcon(QStringLiteral("abaquin-16")));
+    button_->setAutoRaise(true);
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setAccessibleName(QStringLiteral("Menu de la fenêtre"));
+    button_->setToolTip(QStringLiteral("Menu de la fenêtre (F10)"));
+    connect(button_, &QToolButton::clicked, this,
+            [this] { popup(button_->mapToGlobal(QPoint(0, button_->height()))); });
+}
+
+void WindowMenu::openFromKeyboard() {
+    popup(window_->mapToGlobal(button_->geometry().bottomLeft()));
+}
+
+void WindowMenu::chooseRecordFile() {
+    auto* dialog = new QFileDialog(window_, QStringLiteral("Enregistrer la bande"),
+                                   QDir::home().filePath(QStringLiteral("bande.txt")),
+                                   QStringLiteral("Texte (*.txt);;Tous les fichiers (*)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        QString error;
+        if (saveRecord(path, &error)) return;
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("Abaquin"),
+            QStringLiteral("La bande n'a pas pu être enregistrée dans %1 : %2").arg(path, error),
+            QMessageBox::Ok, window_);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+    dialog->open();
+}
+
+bool WindowMenu::saveRecord(const QString& path, QString* error) const {
+    QString shown = multiLineToQt(record_());
+    if (!shown.isEmpty() && !shown.endsWith(QLatin1Char('\n'))) shown += QLatin1Char('\n');
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(shown.toUtf8()) >= 0 && file.commit()) {
+        return true;
+    }
+    if (error != nullptr) *error = file.errorString();
+    return false;
+}
+
+}  // namespace abaquin
