@@ -81,7 +81,8 @@ int runCommandLine(int argc, char** argv) {
     for (int at = 1; at < argc; ++at) {
         const std::string_view argument = argv[at];
         if (optionsEnded || !argument.starts_with("--")) {
-            line += (line.empty() ? "" : " ") + std::string(argument);
+            if (!line.empty()) line += ' ';
+            line += argument;
             continue;
         }
         if (argument == "--") {
