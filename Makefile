@@ -44,8 +44,8 @@ build-asan build-fuzz: PACKAGES += $(CLANG_PACKAGES)
 package: PACKAGES += $(PACKAGE_PACKAGES)
 format-check: PACKAGES += clang-format
 
-.PHONY: all setup setup-test build build-asan build-fuzz fuzz fuzz-smoke run test bench package format \
-        format-check clean
+.PHONY: all setup setup-test build build-asan build-fuzz fuzz fuzz-smoke run test bench package \
+        format format-check clean
 
 all: build
 
@@ -59,8 +59,9 @@ setup-test: setup
 # Warnings are errors in our own builds; a plain configure (a packager's) only shows them.
 WERROR := -DABAQUIN_WERROR=ON
 
-# The test suite and the benchmarks are built when the goal asks for them. A tree configured for
-# `make test` and then built by `make build` loses its test programs until the next `make test`.
+# The test suite and the benchmarks are built when the goal asks for them: a tree configured for
+# `make test` and then built by `make build`, `make run` or `make bench` loses its test programs
+# until the next `make test`.
 build: setup
 	cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) \
 	    -DBUILD_TESTING=$(TESTING) -DABAQUIN_BENCH=$(BENCH)
