@@ -1,40 +1,70 @@
-# Everything a fresh Debian 12 machine needs: `make run` and `make test` both start with `setup`.
+# Everything a fresh Debian 12 machine needs. `make build` and `make run` install what building
+# and running the programs takes; `make test` and `make bench` add what the tests and the
+# benchmarks take.
 BUILD_DIR  ?= build
 ASAN_DIR   ?= build-asan
 FUZZ_DIR   ?= build-fuzz
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-APT_PACKAGES := build-essential cmake ninja-build libgtest-dev libgmock-dev locales clang-format
+# The compiler, the build tools and the terminal calculator's line editing.
+BUILD_PACKAGES := build-essential cmake ninja-build pkg-config libedit-dev
+# The window: Qt 6 Widgets with its X11 and Wayland platform plugins and a heavy sans-serif font.
+BUILD_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-core
+
 # The sanitizer build and the fuzzers: clang with its runtimes (libFuzzer among them) and the
 # symbolizer that puts file and line into their reports.
-APT_PACKAGES += clang libclang-rt-14-dev llvm
-# The window: Qt 6 Widgets with its X11 and Wayland platform plugins and a heavy sans-serif font;
-# its tests run it on Xvfb, under Openbox where a window manager matters, and look at it with
-# xdotool and xwd.
-APT_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-core \
-                xvfb xdotool x11-apps x11-utils python3 openbox
-# The benchmarks: Google Benchmark, and Xlib for the start-up probe that watches the window appear.
-APT_PACKAGES += libbenchmark-dev libx11-dev
-# The terminal calculator's line editing.
-APT_PACKAGES += libedit-dev pkg-config
+CLANG_PACKAGES := clang libclang-rt-14-dev llvm
+# The benchmarks: Google Benchmark, Xlib for the start-up probe that watches the window appear
+# on Xvfb, and Python for their report.
+BENCH_PACKAGES := libbenchmark-dev libx11-dev xvfb python3
+# The tests: GoogleTest, the format check, the French locale's sources, Python for the test
+# scripts; the window's tests run it on Xvfb, under Openbox where a window manager matters, and
+# look at it with xdotool, xwd and xwininfo. `make test` builds and runs the sanitizer build, the
+# fuzzers and each benchmark once too.
+TEST_PACKAGES  := libgtest-dev libgmock-dev clang-format locales python3 \
+                  xvfb xdotool x11-apps x11-utils openbox $(CLANG_PACKAGES) $(BENCH_PACKAGES)
 # The checks of the desktop entry and the AppStream metainfo, and the Debian package: CPack tells
 # the programs by `file` and has dpkg-shlibdeps find the packages of the libraries they link.
-APT_PACKAGES += appstream desktop-file-utils file dpkg-dev
+PACKAGE_PACKAGES := file dpkg-dev
+TEST_PACKAGES    += appstream desktop-file-utils $(PACKAGE_PACKAGES)
 
-.PHONY: all setup build build-asan build-fuzz fuzz fuzz-smoke run test bench package format \
-        format-check clean
+# What the goal asked for sets these; a build on its own builds the programs and nothing else.
+PACKAGES    = $(BUILD_PACKAGES)
+SETUP_FLAGS =
+TESTING     = OFF
+BENCH       = OFF
+test setup-test: PACKAGES += $(TEST_PACKAGES)
+test setup-test: SETUP_FLAGS = --french-locale
+test: TESTING = ON
+test: BENCH = ON
+bench: PACKAGES += $(BENCH_PACKAGES)
+bench: BENCH = ON
+build-asan build-fuzz: PACKAGES += $(CLANG_PACKAGES)
+package: PACKAGES += $(PACKAGE_PACKAGES)
+format-check: PACKAGES += clang-format
+
+.PHONY: all setup setup-test build build-asan build-fuzz fuzz fuzz-smoke run test bench package \
+        format format-check clean
 
 all: build
 
+# Installs, as root, what the goal needs when it is missing: `make setup` what building needs,
+# `make setup-test` (and `make test`) everything.
 setup:
-	@sh tools/setup.sh $(APT_PACKAGES)
+	@sh tools/setup.sh $(SETUP_FLAGS) $(sort $(PACKAGES))
+
+setup-test: setup
 
 # Warnings are errors in our own builds; a plain configure (a packager's) only shows them.
 WERROR := -DABAQUIN_WERROR=ON
 
+# The test suite and the benchmarks are built when the goal asks for them: a tree configured for
+# `make test` and then built by `make build`, `make run` or `make bench` loses its test programs
+# until the next `make test`.
 build: setup
-	cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
+	cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) \
+	    -DBUILD_TESTING=$(TESTING) -DABAQUIN_BENCH=$(BENCH)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The sanitizers are clang's, as the fuzzers' are; the window is left out (Qt is not built with
@@ -43,7 +73,7 @@ CLANG_CMAKE := CC=clang CXX=clang++ cmake -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_C
 
 build-asan: setup
 	$(CLANG_CMAKE) -S . -B $(ASAN_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug $(WERROR) \
-	    -DABAQUIN_SANITIZE=ON -DABAQUIN_WINDOW=OFF -DABAQUIN_BENCH=OFF
+	    -DABAQUIN_SANITIZE=ON -DABAQUIN_WINDOW=OFF -DBUILD_TESTING=$(TESTING) -DABAQUIN_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 # libFuzzer targets (fuzz/), each with its seed corpus in fuzz/corpus/NAME.
@@ -57,7 +87,7 @@ FUZZ_FLAGS         := -timeout=10 -max_len=4096 -print_final_stats=1
 
 build-fuzz: setup
 	$(CLANG_CMAKE) -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    $(WERROR) -DABAQUIN_FUZZ=ON -DABAQUIN_WINDOW=OFF -DABAQUIN_TESTS=OFF -DABAQUIN_BENCH=OFF
+	    $(WERROR) -DABAQUIN_FUZZ=ON -DABAQUIN_WINDOW=OFF -DBUILD_TESTING=OFF -DABAQUIN_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) $(FUZZ_TARGETS:%=--target %_fuzzer)
 
 # `make fuzz FUZZ_SECONDS=3600`: every target for that long, on FUZZ_JOBS processes. The corpus

@@ -174,11 +174,17 @@ def paste_row(results, blanks, shown):
     against the same paste and Enter on abaquin-cli's calculator (the headless window its scripts
     play on, without the toolkit). The window may add a fixed cost of its own, whatever the
     line: that of the same paste and Enter of a 100-character line, measured in the same run.
-    The goal, window(100,000) <= 3 x abaquin-cli(100,000) + window(100), is shown as the ratio
-    (window(100,000) - window(100)) / abaquin-cli(100,000) <= 3."""
+
+    With blanks the goal is window(100,000) - window(100) <= 3 x abaquin-cli(100,000), shown as
+    the ratio of the two sides. Without blanks the record Enter writes is twice as long as the
+    line and the line may break anywhere, and the window is judged against what Qt itself needs:
+    window(100,000) - window(100) <= abaquin-cli(100,000) + 1.25 x layout(100,000), where layout
+    is Qt laying the same characters out whole in one QTextLayout, in the field's font and width,
+    breaking them where the field does (the benchmark's timeWholeLayout). It is shown as the
+    ratio of the two sides, at most 1."""
     what = ("window: Ctrl+V and Enter of 100,000 characters, less those of 100, against "
-            "abaquin-cli, %s" % shown)
-    goal = 3
+            "abaquin-cli%s, %s" % ("" if blanks == "blanks" else " + 1.25 x Qt's layout", shown))
+    goal = 3 if blanks == "blanks" else 1
     if results is None:
         return Row(what, goal="<= %g" % goal)
     if isinstance(results, str):
@@ -186,11 +192,17 @@ def paste_row(results, blanks, shown):
     short = results.get(("window_paste/window_" + blanks, 100))
     long = results.get(("window_paste/window_" + blanks, 100000))
     cli = results.get(("window_paste/headless_" + blanks, 100000))
-    if short is None or long is None or cli is None:
+    layout = 0.0
+    if blanks == "no_blanks":
+        layout = results.get(("window_paste/qt_layout_no_blanks", 100000))
+    if short is None or long is None or cli is None or layout is None:
         return Row(what, "missing from the benchmark's output", "", "<= %g" % goal, "error")
     figures = "window 100: %s, 100,000: %s; abaquin-cli 100,000: %s" % (
         seconds_text(short), seconds_text(long), seconds_text(cli))
-    return ratio_row(what, figures, (long - short) / cli, goal)
+    if blanks == "blanks":
+        return ratio_row(what, figures, (long - short) / cli, goal)
+    figures += "; Qt's layout 100,000: %s" % seconds_text(layout)
+    return ratio_row(what, figures, (long - short) / (cli + 1.25 * layout), goal)
 
 
 def startup_rows(build, source):

@@ -2,12 +2,18 @@
 // press on the button to the fields updated and drawn. Each iteration clicks a short calculation,
 // "1 + 2 =", and only the clicks are timed. The same program times keys typed at the end of a
 // long line in the expression field, and a long line pasted there and calculated with Enter,
-// beside the same paste and Enter given to abaquin-cli's calculator.
+// beside the same paste and Enter given to abaquin-cli's calculator and the same characters laid
+// out by Qt alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
 #include <array>
 #include <chrono>
@@ -323,6 +329,59 @@ void timeHeadlessPastedLine(benchmark::State& bench, bool blanks) {
     });
 }
 
+// Where each line of `text` starts, laid out whole in one QTextLayout as a paragraph of `field`.
+std::vector<int> wholeLayoutLines(const QString& text, const QPlainTextEdit& field,
+                                  const QTextOption& option) {
+    const QTextDocument* document = field.document();
+    const qreal width = field.viewport()->width() - 2 * document->documentMargin();
+    QTextLayout layout(text, document->defaultFont());
+    layout.setTextOption(option);
+    std::vector<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts.push_back(line.textStart());
+    }
+    layout.endLayout();
+    return starts;
+}
+
+// The least the window can spend on a pasted line, whatever it does around it: Qt laying the same
+// characters out whole, in one QTextLayout with the expression field's font and width. Where no
+// line may break at a word, Qt's own line breaking looks ahead to the end of the text for every
+// line before it breaks anywhere, which makes one layout of a long line cost the square of its
+// length; told to break anywhere, Qt breaks at the same places without the look-ahead, as the
+// field itself does. The floor is that layout, Qt at its best, checked to give the same lines.
+void timeWholeLayout(benchmark::State& bench, const QWidget* expressionField, bool blanks) {
+    const OnesLine line = onesLine(static_cast<std::size_t>(bench.range(0)), blanks);
+    const QString text = QString::fromLatin1(line.text.data(), std::ssize(line.text));
+    const auto* field = qobject_cast<const QPlainTextEdit*>(expressionField);
+    if (field == nullptr) {
+        bench.SkipWithError("the expression field is not a QPlainTextEdit");
+        return;
+    }
+    const QTextOption fieldOption = field->document()->defaultTextOption();
+    QTextOption option = fieldOption;
+    if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere &&
+        QTextBoundaryFinder(QTextBoundaryFinder::Line, text).toNextBoundary() >= text.size()) {
+        option.setWrapMode(QTextOption::WrapAnywhere);
+    }
+    // The same lines as the field's own breaking, compared over a start of the text short enough
+    // for the look-ahead; and lines at all, or the floor would be that of a line never wrapped.
+    const QString start = text.left(10000);
+    const std::vector<int> lines = wholeLayoutLines(start, *field, option);
+    if (lines.size() < 2 || lines != wholeLayoutLines(start, *field, fieldOption)) {
+        bench.SkipWithError("the layout does not wrap the line as the expression field does");
+        return;
+    }
+    runTimedIterations(bench, [&text, field, &option] {
+        const auto started = Clock::now();
+        benchmark::DoNotOptimize(wholeLayoutLines(text, *field, option));
+        const std::chrono::duration<double> spent = Clock::now() - started;
+        return spent.count();
+    });
+}
+
 // A benchmark run at each of `sizes`, its argument called `name`, timed by its iterations.
 void timedSizes(benchmark::internal::Benchmark* registered, const char* name,
                 std::initializer_list<std::int64_t> sizes) {
@@ -373,6 +432,12 @@ int main(int argc, char** argv) {
                        ->MinTime(1),
                    "characters", {100000});
     }
+    // The floor the paste without blanks is judged against.
+    timedSizes(
+        benchmark::RegisterBenchmark("window_paste/qt_layout_no_blanks", abaquin::timeWholeLayout,
+                                     dialog.control(abaquin::ExpressionField), false)
+            ->MinTime(1),
+        "characters", {100000});
     timedSizes(benchmark::RegisterBenchmark("window_typing/digit_after_record",
                                             abaquin::timeTypedAfterRecord, &dialog),
                "calculations", {10, 100000});

@@ -123,7 +123,9 @@ CommandLine readCommandLine(int argc, char** argv) {
     for (int at = 1; at < argc && !line.done; ++at) {
         const std::string_view argument = argv[at];
         if (optionsEnded || !argument.starts_with("--")) {
-            line.expression += (line.expression.empty() ? "" : " ") + std::string(argument);
+            // Appended piece by piece: GCC 12 at -O3 warns falsely on a joined temporary.
+            if (!line.expression.empty()) line.expression += ' ';
+            line.expression += argument;
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help") {

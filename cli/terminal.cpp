@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/function_names.h"
@@ -84,10 +85,10 @@ void appendWrapped(std::vector<std::string>& lines, std::string_view lead,
     for (std::size_t at = 0; at < items.size(); ++at) {
         const std::string item = items[at] + (at + 1 < items.size() ? "," : ".");
         if (screenWidth(line) + 1 + screenWidth(item) > width) {
-            lines.push_back(line);
-            line = " ";
+            lines.push_back(std::exchange(line, std::string(1, ' ')));
         }
-        line += " " + item;
+        line += ' ';
+        line += item;
     }
     lines.push_back(line);
 }
