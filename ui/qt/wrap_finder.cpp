@@ -155,10 +155,6 @@ bool keepsItsStart(const QString& text, int kept) {
     return false;
 }
 
-bool isParagraphEnd(QChar ch) {
-    return ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar::ParagraphSeparator;
-}
-
 QString withSoftBreaks(const QString& text, const std::vector<int>& breaks) {
     QString pieces;
     pieces.reserve(text.size() + static_cast<qsizetype>(breaks.size()));

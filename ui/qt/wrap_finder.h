@@ -65,8 +65,11 @@ std::vector<int> pieceBreaks(const std::vector<int>& lineStarts, int keptLines);
 // the kept text after it.
 bool keepsItsStart(const QString& text, int kept);
 
-// The characters Qt starts a new paragraph at when it is given plain text.
-bool isParagraphEnd(QChar ch);
+// The characters Qt starts a new paragraph at when it is given plain text. Inline: a paste is
+// searched for them character by character.
+inline bool isParagraphEnd(QChar ch) {
+    return ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar::ParagraphSeparator;
+}
 
 // `text` with a paragraph end, standing for a soft break, before each of `breaks` (ascending).
 QString withSoftBreaks(const QString& text, const std::vector<int>& breaks);
