@@ -1,20 +1,15 @@
 // The expression field: a plain-text editor holding the running record of every calculation,
 // which after weeks of use is megabytes long, and which must still answer a key at once.
 //
-// Qt lays a paragraph out as a whole, and the keypad writes the whole record as one line: kept
-// as one paragraph, the record would be laid out again, in full, on every key. So the field
-// keeps the end of the last line in a paragraph of its own. Once that paragraph has grown past a
-// few lines, its finished lines are split off, at the very places Qt wrapped them, into
-// paragraphs that are never laid out again. Such a split is soft: it shows as the line wrap it
-// replaces, it is no character of the text, and the field reads its text back without it.
+// Qt lays a paragraph out as a whole at every change in it, and the keypad writes the whole
+// record as one line. So the field keeps the end of the last line in a paragraph of its own, and
+// once that paragraph has grown past a few lines, splits its finished lines off, at the very
+// places Qt wrapped them (WrapFinder), into paragraphs that are never laid out again. Such a
+// split is soft: it shows as the line wrap it replaces, it is no character of the text, and the
+// field reads its text back without it. A line the user types grows and shrinks the same way; a
+// pasted one, or one the engine writes, goes in already split.
 //
-// The same holds for a line the user types or pastes: typed, its last paragraph is split as it
-// grows and takes its pieces back as Backspace shortens it; pasted, it goes in already split.
-// Where Qt wraps a long paragraph is found a window of characters at a time, because Qt's own
-// line breaking looks ahead to the next place a line may break, which in a line without blanks is
-// its end: laying such a line out whole costs the square of its length.
-//
-// The field also keeps its text as the engine's Windows-1252 bytes, so that reading it back
+// The field also keeps its text as the engine's bytes (RecordLines), so that reading it back
 // converts nothing, and an update from the engine rewrites only what changed, usually an append.
 #pragma once
 
@@ -22,9 +17,12 @@
 #include <QTextBlock>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ui/record_lines.h"
 
 class QMimeData;
 
@@ -42,10 +40,10 @@ class ExpressionEdit : public QPlainTextEdit {
     void writeText(const std::string& text);
 
     // The field's text, Windows-1252 with "\r\n" line breaks, kept up to date with every edit.
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return record_.text(); }
     // The last line of text(), after its last line break; at the end of a long line typed in
     // the field, found without reading the line again at every key.
-    std::string_view lastLine() const;
+    std::string_view lastLine() const { return record_.lastLine(); }
     // The same, read from the widget's paragraphs: what the user sees.
     std::string widgetText() const;
 
@@ -68,8 +66,14 @@ class ExpressionEdit : public QPlainTextEdit {
     QMimeData* createMimeDataFromSelection() const override;
 
   private:
+    struct RewriteStart;
     void replaceFrom(const std::string& text, std::size_t same);
+    // The paragraph from which an update that keeps the first `cut` bytes is written: the last
+    // one, or one before it whose start the change cannot move; none when the walk back is long.
+    std::optional<RewriteStart> rewriteStart(std::size_t cut) const;
     void resetText(const std::string& text, bool splitLongLines);
+    // Marks the paragraphs that end before each of `breaks`, positions in the text without them.
+    void markSoftBreaks(const std::vector<int>& breaks);
     void splitFinishedLines();
     // How many whole lines the field shows.
     int shownLines() const;
@@ -98,25 +102,15 @@ class ExpressionEdit : public QPlainTextEdit {
     // Gives the paragraphs from `from` on the line counts Qt would find in laying them out, which
     // the scroll bar counts, without laying them out: Qt does that for the few it shows.
     void setLineCounts(QTextBlock from, const std::vector<int>& counts);
-    int tailStart() const;
-    void onContentsChange(int position, int removed, int added);
     void onTextChanged();
 
-    std::string text_;
-    std::size_t lastParagraphStart_ = 0;  // where the widget's last paragraph starts in text_
-    // The leading bytes of text_ that are still those of the text the engine showed last.
-    std::size_t engineBytes_ = 0;
+    RecordLines record_;
     bool writing_ = false;  // the program, not the user, is changing the text
-    bool hasSoftBreaks_ = false;
-    bool userChanged_ = false;  // since the last text change the user made, before it is read
-    int userChangeFrom_ = 0;
-    // The text before searchedUpTo_ has been searched for line breaks: the last one there ends
-    // at lineStartBefore_ (0 without one).
-    void forgetLineSearch(std::size_t changedFrom);
-    mutable std::size_t searchedUpTo_ = 0;
-    mutable std::size_t lineStartBefore_ = 0;
+    // Where the user's changes start since the text was last read after one.
+    std::optional<int> userChangeFrom_;
     int paragraphCount_ = 1;
-    int splitWidth_ = 0;  // the width the soft breaks were placed for
+    // The width the soft breaks were placed for; none while the field has none.
+    std::optional<int> splitWidth_;
     std::function<void()> edited_;
     std::function<void()> clicked_;
 };
