@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench/median_counter.h"
+#include "cli/one_shot.h"
 #include "core/engine_state.h"
 #include "numbers/operators.h"
 #include "ops/editing.h"
@@ -176,10 +178,62 @@ void timeTypedLine(benchmark::State& bench) {
     bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(line.size()));
 }
 
+// A line as a terminal user writes it, `bytes` long: sums, products and quotients of small
+// numbers, which the terminal reads as they stand.
+std::string plainLine(std::size_t bytes) {
+    constexpr std::string_view Piece = "12+3x4-5/6+";
+    std::string line;
+    while (line.size() + Piece.size() < bytes)
+        line += Piece;
+    return line + "1";
+}
+
+// abaquin-cli's one-shot form, from the expression to the printed result, against the engine
+// evaluating the same line: the terminal's reading and typing of it must stay linear too.
+void timeOneShot(benchmark::State& bench) {
+    const std::string line = plainLine(static_cast<std::size_t>(bench.range(0)));
+    std::FILE* nowhere = std::fopen("/dev/null", "w");
+    if (nowhere == nullptr || runOneShot({}, line, false, nowhere, nowhere) != OneShotResult) {
+        bench.SkipWithError("the one-shot line was not answered");
+        if (nowhere != nullptr) std::fclose(nowhere);
+        return;
+    }
+    runTimedIterations(bench, [&] {
+        const double start = threadSeconds();
+        const int status = runOneShot({}, line, false, nowhere, nowhere);
+        const double seconds = threadSeconds() - start;
+        benchmark::DoNotOptimize(status);
+        return seconds;
+    });
+    std::fclose(nowhere);
+}
+
+void timeEngineLine(benchmark::State& bench) {
+    const std::string line = plainLine(static_cast<std::size_t>(bench.range(0))) + "=";
+    runTimedIterations(bench, [&line] {
+        auto calculator = std::make_unique<Calculator>();
+        const double start = threadSeconds();
+        const bool evaluated = evaluateTypedLine(calculator->state, line);
+        const double seconds = threadSeconds() - start;
+        benchmark::DoNotOptimize(evaluated);
+        return seconds;
+    });
+}
+
 }  // namespace
 }  // namespace abaquin
 
 int main(int argc, char** argv) {
+    using Timed = void (*)(benchmark::State&);
+    const std::pair<const char*, Timed> oneShot[] = {{"one_shot/terminal", abaquin::timeOneShot},
+                                                     {"one_shot/engine", abaquin::timeEngineLine}};
+    for (const auto& [name, timed] : oneShot) {
+        benchmark::RegisterBenchmark(name, timed)
+            ->ArgName("bytes")
+            ->Arg(100'000)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("typed_line", abaquin::timeTypedLine)
         ->ArgName("bytes")
         ->Arg(10'000)

@@ -141,7 +141,24 @@ def engine_rows(build):
 def typed_line_rows(build):
     results = run_benchmark(build, "keyboard_lines_bench")
     return [size_rows(results, "typed_line", "typed line of N bytes", [10000, 100000, 1000000],
-                      ["10 KB", "100 KB", "1 MB"], 120)]
+                      ["10 KB", "100 KB", "1 MB"], 120),
+            one_shot_row(results)]
+
+
+def one_shot_row(results):
+    """abaquin-cli's one-shot form answering an expression of 100,000 characters, from reading
+    it to printing the result, against the engine evaluating the same line typed in the field."""
+    what = "abaquin-cli one-shot expression of 100,000 characters, against the engine's line"
+    if results is None:
+        return Row(what, goal="<= 3")
+    if isinstance(results, str):
+        return Row(what, results, "", "<= 3", "error")
+    terminal = results.get(("one_shot/terminal", 100000))
+    engine = results.get(("one_shot/engine", 100000))
+    if terminal is None or engine is None:
+        return Row(what, "missing from the benchmark's output", "", "<= 3", "error")
+    figures = "one-shot: %s, engine: %s" % (seconds_text(terminal), seconds_text(engine))
+    return ratio_row(what, figures, terminal / engine, 3)
 
 
 def window_rows(build):

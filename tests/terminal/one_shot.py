@@ -140,13 +140,24 @@ def main():
     failures += check_piped(program)
     for failure in failures:
         print("FAILED:", failure)
-    total = len(cases) + len(PIPED)
+    total = len(cases) + len(PIPED) + 1
     print(f"{total - len(failures)} of {total} cases pass")
     return 1 if failures else 0
 
 
+# Each piped line prints its own calculation, result and status, some ninety bytes: a thousand
+# lines stay far below what reprinting the whole record after each would write (megabytes).
+THOUSAND_LINES_BOUND = 1000 * 150
+
+
 def check_piped(program):
     failures = []
+    lines = "".join(f"{n}+1\n" for n in range(1, 1001))
+    done = run(program, [], lines)
+    if done.returncode != 0 or "= 1,001.00\n" not in done.stdout:
+        failures.append(f"a thousand piped lines: status {done.returncode}")
+    if len(done.stdout.encode()) > THOUSAND_LINES_BOUND:
+        failures.append(f"a thousand piped lines wrote {len(done.stdout.encode())} bytes")
     for name, arguments, given, ending in PIPED:
         done = run(program, arguments, given)
         if done.returncode != 0 or ending not in done.stdout:
