@@ -196,8 +196,9 @@ def paste_row(results, blanks, shown):
     the ratio of the two sides. Without blanks the record Enter writes is twice as long as the
     line and the line may break anywhere, and the window is judged against what Qt itself needs:
     window(100,000) - window(100) <= abaquin-cli(100,000) + 1.25 x layout(100,000), where layout
-    is Qt laying the same characters out whole in one QTextLayout, in the field's font and width,
-    breaking them where the field does (the benchmark's timeWholeLayout). It is shown as the
+    is Qt laying out whole, in one QTextLayout each, in the field's font and width, the characters
+    the window shows: the pasted line and the record Enter writes, broken where the field breaks
+    them (the benchmark's timeWholeLayout). It is shown as the
     ratio of the two sides, at most 1."""
     what = ("window: Ctrl+V and Enter of 100,000 characters, less those of 100, against "
             "abaquin-cli%s, %s" % ("" if blanks == "blanks" else " + 1.25 x Qt's layout", shown))

@@ -346,12 +346,22 @@ std::vector<int> wholeLayoutLines(const QString& text, const QPlainTextEdit& fie
     return starts;
 }
 
-// The least the window can spend on a pasted line, whatever it does around it: Qt laying the same
-// characters out whole, in one QTextLayout with the expression field's font and width. Where no
+// The record the calculator writes for a pasted line and Enter, as abaquin-cli's window shows it.
+std::string recordOf(const std::string& line) {
+    HeadlessCalculator calculator;
+    calculator.window().focus(ExpressionField);
+    calculator.window().paste(line);
+    calculator.window().pressKey(Key::Enter);
+    return calculator.window().field(ExpressionField).text;
+}
+
+// The least the window can spend on a pasted line and Enter, whatever it does around them: Qt
+// laying out whole, in one QTextLayout each with the expression field's font and width, the
+// characters it must show, the pasted line and the record Enter writes in its place. Where no
 // line may break at a word, Qt's own line breaking looks ahead to the end of the text for every
 // line before it breaks anywhere, which makes one layout of a long line cost the square of its
 // length; told to break anywhere, Qt breaks at the same places without the look-ahead, as the
-// field itself does. The floor is that layout, Qt at its best, checked to give the same lines.
+// field itself does. The floor is those layouts, Qt at its best, checked to give the same lines.
 void timeWholeLayout(benchmark::State& bench, const QWidget* expressionField, bool blanks) {
     const OnesLine line = onesLine(static_cast<std::size_t>(bench.range(0)), blanks);
     const QString text = QString::fromLatin1(line.text.data(), std::ssize(line.text));
@@ -374,9 +384,12 @@ void timeWholeLayout(benchmark::State& bench, const QWidget* expressionField, bo
         bench.SkipWithError("the layout does not wrap the line as the expression field does");
         return;
     }
-    runTimedIterations(bench, [&text, field, &option] {
+    const std::string record = recordOf(line.text);
+    const QString recordText = QString::fromLatin1(record.data(), std::ssize(record));
+    runTimedIterations(bench, [&text, &recordText, field, &option, &fieldOption] {
         const auto started = Clock::now();
         benchmark::DoNotOptimize(wholeLayoutLines(text, *field, option));
+        benchmark::DoNotOptimize(wholeLayoutLines(recordText, *field, fieldOption));
         const std::chrono::duration<double> spent = Clock::now() - started;
         return spent.count();
     });
