@@ -155,6 +155,16 @@ struct Calculator {
     EngineState state;
 };
 
+// The processor time a fresh calculator takes to evaluate `line`.
+double secondsToEvaluate(const std::string& line) {
+    auto calculator = std::make_unique<Calculator>();
+    const double start = threadSeconds();
+    const bool evaluated = evaluateTypedLine(calculator->state, line);
+    const double seconds = threadSeconds() - start;
+    benchmark::DoNotOptimize(evaluated);
+    return seconds;
+}
+
 void timeTypedLine(benchmark::State& bench) {
     const std::string line = LineWriter(20240611).line(static_cast<std::size_t>(bench.range(0)));
     // The figure must be that of a line evaluated, not of a refusal.
@@ -167,14 +177,7 @@ void timeTypedLine(benchmark::State& bench) {
             return;
         }
     }
-    runTimedIterations(bench, [&line] {
-        auto calculator = std::make_unique<Calculator>();
-        const double start = threadSeconds();
-        const bool evaluated = evaluateTypedLine(calculator->state, line);
-        const double seconds = threadSeconds() - start;
-        benchmark::DoNotOptimize(evaluated);
-        return seconds;
-    });
+    runTimedIterations(bench, [&line] { return secondsToEvaluate(line); });
     bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(line.size()));
 }
 
@@ -210,14 +213,7 @@ void timeOneShot(benchmark::State& bench) {
 
 void timeEngineLine(benchmark::State& bench) {
     const std::string line = plainLine(static_cast<std::size_t>(bench.range(0))) + "=";
-    runTimedIterations(bench, [&line] {
-        auto calculator = std::make_unique<Calculator>();
-        const double start = threadSeconds();
-        const bool evaluated = evaluateTypedLine(calculator->state, line);
-        const double seconds = threadSeconds() - start;
-        benchmark::DoNotOptimize(evaluated);
-        return seconds;
-    });
+    runTimedIterations(bench, [&line] { return secondsToEvaluate(line); });
 }
 
 }  // namespace
