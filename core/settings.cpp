@@ -92,4 +92,23 @@ void chooseBase(EngineState& state, int base, const std::string& text) {
     recomputeCharacterClasses(state, Changed::Mode);
 }
 
+void chooseDecimals(EngineState& state, int decimals, const std::string& text) {
+    state.settings.decimals = decimals;
+    state.settings.decimalsText = text;
+}
+
+void chooseRate(EngineState& state, double rate, const std::string& text) {
+    state.settings.taxRate = rate;
+    state.settings.rateText = text;
+}
+
+void chooseAngle(EngineState& state, const std::string& text) {
+    state.settings.angleText = text;
+    const char* row = text == "DEG"   ? "deg"
+                      : text == "RAD" ? "rad"
+                      : text == "GRA" ? "grad"
+                                      : nullptr;
+    if (row != nullptr) state.settings.angleUnit = &findUnit(row);
+}
+
 }  // namespace abaquin

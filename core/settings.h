@@ -63,4 +63,12 @@ void chooseMode(EngineState& state, Mode mode);
 // 10 is written only in NORMAL, as whole numbers: it switches to NORMAL with no decimals.
 void chooseBase(EngineState& state, int base, const std::string& text);
 
+// The number of decimals, the tax rate and the angle unit, each with the text its selector shows
+// for it; the caller has checked the value.
+void chooseDecimals(EngineState& state, int decimals, const std::string& text);
+void chooseRate(EngineState& state, double rate, const std::string& text);
+// `text` is the angle selector's item: "DEG", "RAD" or "GRA" choose their unit; any other text
+// is shown and leaves the unit in force.
+void chooseAngle(EngineState& state, const std::string& text);
+
 }  // namespace abaquin

@@ -20,8 +20,7 @@ void setRate(EngineState& state, const std::string& text) {
         setSelectorText(state, RateSelector, state.settings.rateText);
         return;
     }
-    state.settings.rateText = text;
-    state.settings.taxRate = rate;
+    chooseRate(state, rate, text);
     showStatus(state, message(MessageId::RateSet) + state.settings.rateText + "%");
 }
 

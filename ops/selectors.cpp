@@ -81,8 +81,7 @@ void onDecimalsTyped(EngineState& state, const std::string& editText) {
         refuse(state, editText, MessageId::InvalidDecimals);
         return;
     }
-    state.settings.decimals = static_cast<int>(decimals);
-    state.settings.decimalsText = editText;
+    chooseDecimals(state, static_cast<int>(decimals), editText);
     showStatus(state, message(MessageId::DecimalsSet) + state.settings.decimalsText);
 }
 
@@ -91,13 +90,8 @@ void onDecimalsFocus(EngineState& state) {
 }
 
 void onAngleSelected(EngineState& state, const std::string& selected) {
-    state.settings.angleText = selected;
+    chooseAngle(state, selected);
     showStatus(state, message(MessageId::AnglesIn) + state.settings.angleText);
-    const char* row = selected == "DEG"   ? "deg"
-                      : selected == "RAD" ? "rad"
-                      : selected == "GRA" ? "grad"
-                                          : nullptr;
-    if (row != nullptr) state.settings.angleUnit = &findUnit(row);
 }
 
 }  // namespace abaquin
