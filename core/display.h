@@ -36,6 +36,9 @@ class Display {
     // input state alone.
     virtual void writeExpressionField(const std::string& text) = 0;
     virtual void caretToEnd() = 0;
+    // Selects the character that stands `fromEnd` characters before the end of the expression
+    // field (1 for the last one), so that what the user types next replaces it.
+    virtual void selectInExpressionField(std::size_t fromEnd) = 0;
     // Gives the expression field the keyboard focus; when it did not have it, the field's
     // focus-gained operation runs before this returns.
     virtual void focusExpressionField() = 0;

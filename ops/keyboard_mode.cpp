@@ -285,13 +285,59 @@ bool evaluateJoined(EngineState& state, const std::string& typedLine, Join join)
     return true;
 }
 
+// A character Windows-1252 cannot write is several bytes here: the refusal quotes them all, so
+// that the status line shows the character itself.
+void refuseKeptForm(EngineState& state, std::string_view form) {
+    std::string refusal = "'";
+    refusal += form;
+    refusal += '\'';
+    refusal += message(MessageId::InvalidCharacter);
+    showStatus(state, refusal);
+    beep(state);
+}
+
+// A line holding a character that typing it would have refused is not entered at all: that
+// character is reported as when it was typed and selected, so that the user can mend the line,
+// which stays as typed. `inField` is how many characters of `line`, from its start, the field
+// shows (Enter adds the closing '=').
+bool refusedInLine(EngineState& state, std::string_view line, std::size_t from,
+                   std::size_t inField) {
+    for (std::size_t at = from; at < line.size(); ++at) {
+        const std::size_t kept = keptFormLength(line, at);
+        const std::optional<TypedRefusal> refusal = typedRefusal(state, line[at]);
+        if (kept == 0 && !refusal) continue;
+        if (kept > 0) {
+            refuseKeptForm(state, line.substr(at, kept));
+        } else {
+            if (refusal->scienceOnly) state.errorCode = ErrorCode::ScienceOnly;
+            reportError(state, refusal->message, line[at]);
+        }
+        // Counted in bytes, which are the field's characters unless a character Windows-1252
+        // cannot write follows: the caret then stays where it is.
+        const std::string_view after = line.substr(at + std::max<std::size_t>(kept, 1));
+        bool plainAfter = true;
+        for (std::size_t next = 0; next < after.size() && plainAfter; ++next)
+            plainAfter = keptFormLength(after, next) == 0;
+        if (kept == 0 && at < inField && plainAfter) {
+            state.display.selectInExpressionField(inField - at);
+        }
+        return true;
+    }
+    return false;
+}
+
 // Evaluates a typed line ending in '=' and shows the outcome. The keypad keys it starts with are
 // in the calculation already, so only what follows them is entered.
-void evaluateLine(EngineState& state, const std::string& line) {
-    const std::string keypadPart = std::exchange(state.calculation.keypadPart, std::string());
+void evaluateLine(EngineState& state, const std::string& line, std::size_t inField) {
+    std::string keypadPart = std::exchange(state.calculation.keypadPart, std::string());
+    const bool goesOn = std::string_view(line).starts_with(keypadPart);
+    if (refusedInLine(state, line, goesOn ? keypadPart.size() : 0, inField)) {
+        state.calculation.keypadPart = std::move(keypadPart);
+        return;
+    }
     std::string_view rest = line;
     Join join = Join::None;
-    if (rest.starts_with(keypadPart)) {
+    if (goesOn) {
         rest.remove_prefix(keypadPart.size());
         if (!keypadPart.empty()) join = joinOf(state, rest);
     } else {
@@ -312,14 +358,7 @@ void evaluateLine(EngineState& state, const std::string& line) {
 void onExpressionTyped(EngineState& state, const std::string& lastLine) {
     if (lastLine.empty()) return;
     if (const std::size_t kept = keptFormAtEnd(lastLine)) {
-        // A character Windows-1252 cannot write is several bytes here: the refusal quotes them
-        // all, so that the status line shows the character itself.
-        std::string refusal = "'";
-        refusal.append(lastLine, lastLine.size() - kept);
-        refusal += '\'';
-        refusal += message(MessageId::InvalidCharacter);
-        showStatus(state, refusal);
-        beep(state);
+        refuseKeptForm(state, std::string_view(lastLine).substr(lastLine.size() - kept));
         return;
     }
     const char c = lastLine.back();
@@ -330,7 +369,10 @@ void onExpressionTyped(EngineState& state, const std::string& lastLine) {
     }
 
     showStatus(state, message(MessageId::KeyboardMode));
-    if (c == '=') evaluateLine(state, typedLineOf(lastLine).text);
+    if (c == '=') {
+        const std::string line = typedLineOf(lastLine).text;
+        evaluateLine(state, line, line.size());
+    }
 }
 
 void onEnterKey(EngineState& state, const std::string& lastLine) {
@@ -350,7 +392,7 @@ void onEnterKey(EngineState& state, const std::string& lastLine) {
     }
     TypedLine typed = readTypedLine(lastLine);
     typed.text += '=';
-    evaluateLine(state, typed.text);
+    evaluateLine(state, typed.text, typed.text.size() - 1);
 }
 
 bool evaluateTypedLine(EngineState& state, const std::string& typedLine) {

@@ -19,6 +19,7 @@ class NullDisplay : public Display {
     void beep() override {}
     void writeExpressionField(const std::string&) override {}
     void caretToEnd() override {}
+    void selectInExpressionField(std::size_t) override {}
     void focusExpressionField() override {}
 };
 

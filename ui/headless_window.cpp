@@ -56,6 +56,13 @@ void HeadlessWindow::expressionCaretToEnd() {
     caretAtEnd(fieldOf(ExpressionField));
 }
 
+void HeadlessWindow::selectExpressionChar(std::size_t fromEnd) {
+    TextField& field = fieldOf(ExpressionField);
+    if (fromEnd == 0 || fromEnd > field.text.size()) return;
+    field.anchor = field.text.size() - fromEnd;
+    field.caret = field.anchor + 1;
+}
+
 const HeadlessWindow::TextField& HeadlessWindow::field(int control) const {
     static const TextField empty;
     const auto found = fields_.find(control);

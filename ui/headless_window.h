@@ -58,6 +58,7 @@ class HeadlessWindow : public ModelView {
     void writeExpression(const std::string& text) override;
     void showPickedItem(int selector, std::string_view item) override;
     void expressionCaretToEnd() override;
+    void selectExpressionChar(std::size_t fromEnd) override;
     std::string_view expressionLastLine() const override;
     // Without widgets there is no focus to hand over, no sound and nothing to open or close: the
     // model keeps the focus, the question and the closed state, and observers see the beeps.

@@ -244,6 +244,10 @@ void WindowModel::caretToEnd() {
     view().expressionCaretToEnd();
 }
 
+void WindowModel::selectInExpressionField(std::size_t fromEnd) {
+    view().selectExpressionChar(fromEnd);
+}
+
 void WindowModel::focusExpressionField() {
     if (closed_) return;
     view().giveFocus(ExpressionField);

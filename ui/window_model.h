@@ -42,6 +42,8 @@ class ModelView {
     // replaces it.
     virtual void showPickedItem(int selector, std::string_view item) = 0;
     virtual void expressionCaretToEnd() = 0;
+    // Selects the character `fromEnd` characters before the end of the expression field.
+    virtual void selectExpressionChar(std::size_t fromEnd) = 0;
     // The expression field's last line (the typed line), read only when Enter needs it: the
     // record can be megabytes on one line, too long to copy at every key. It holds until the
     // field next changes.
@@ -128,6 +130,7 @@ class WindowModel : public Display, public WindowRequests {
     void beep() override;
     void writeExpressionField(const std::string& text) override;
     void caretToEnd() override;
+    void selectInExpressionField(std::size_t fromEnd) override;
     void focusExpressionField() override;
 
     // WindowRequests.

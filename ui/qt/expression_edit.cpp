@@ -533,4 +533,22 @@ void ExpressionEdit::onTextChanged() {
     if (edited_) edited_();
 }
 
+void ExpressionEdit::selectBeforeEnd(std::size_t fromEnd) {
+    // The characters before the end are counted back across the paragraphs of the last line,
+    // which soft breaks end without a character of the text.
+    QTextBlock block = document()->lastBlock();
+    auto remaining = static_cast<long long>(fromEnd);
+    while (block.isValid() && remaining > block.length() - 1) {
+        remaining -= block.length() - 1;
+        block = block.previous();
+        if (!block.isValid() || !isSoftBreakAfter(block)) return;
+    }
+    if (!block.isValid() || remaining <= 0) return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + block.length() - 1 - static_cast<int>(remaining));
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 }  // namespace abaquin

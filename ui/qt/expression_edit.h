@@ -47,6 +47,10 @@ class ExpressionEdit : public QPlainTextEdit {
     // The same, read from the widget's paragraphs: what the user sees.
     std::string widgetText() const;
 
+    // Selects the character `fromEnd` characters before the end of the text (1 for the last),
+    // counted in the text's characters: soft breaks are none.
+    void selectBeforeEnd(std::size_t fromEnd);
+
     // Runs after each change the user makes (typing, pasting, cutting), once text() holds it.
     void setEditedHandler(std::function<void()> handler) { edited_ = std::move(handler); }
     // Runs after a left mouse press into the field, once the toolkit has placed the caret where

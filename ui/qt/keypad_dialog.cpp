@@ -336,6 +336,10 @@ std::string_view KeypadDialog::expressionLastLine() const {
     return expressionField().lastLine();
 }
 
+void KeypadDialog::selectExpressionChar(std::size_t fromEnd) {
+    expressionField().selectBeforeEnd(fromEnd);
+}
+
 void KeypadDialog::expressionCaretToEnd() {
     QTextCursor cursor = expressionField().textCursor();
     cursor.movePosition(QTextCursor::End);

@@ -66,6 +66,7 @@ class KeypadDialog : public QDialog, public ModelView {
     void showRecord(const std::string& text, std::size_t unchangedPrefix) override;
     void writeExpression(const std::string& text) override;
     void expressionCaretToEnd() override;
+    void selectExpressionChar(std::size_t fromEnd) override;
     std::string_view expressionLastLine() const override;
     // ModelView: the other fields and the lists.
     void showText(int control, const std::string& text) override;
