@@ -1,11 +1,19 @@
 // abaquin: the calculator's window. Without arguments it opens the window; `--script FILE` plays
 // an event script of abaquin-cli's format against the real widgets and prints the same JSON
 // lines, read back from them.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/widget_script.h"
@@ -33,6 +41,39 @@ int playScriptFile(KeypadDialog& window, const QString& path) {
     return playScript(file, target, stdout, stderr);
 }
 
+// Whether a local X server answers on the display `name` (":0", ":1.0"): its socket takes a
+// connection. A remote display is left for Qt to try.
+bool localXServerAnswers(std::string_view name) {
+    if (!name.starts_with(':')) return true;
+    const std::string number(name.substr(1, name.find('.') - 1));
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return true;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (socketFd < 0) return true;
+    const bool answers =
+        connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(socketFd);
+    return answers;
+}
+
+// Whether the window has somewhere to appear. Without a display Qt would abort on its platform
+// plugin; a platform named by the user (-platform, QT_QPA_PLATFORM) is Qt's to judge.
+bool displayFound(int argc, char** argv) {
+    for (int at = 1; at < argc; ++at) {
+        if (std::string_view(argv[at]) == "-platform") return true;
+    }
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    if ((platform != nullptr && *platform != '\0') || (wayland != nullptr && *wayland != '\0')) {
+        return true;
+    }
+    return x11 != nullptr && *x11 != '\0' && localXServerAnswers(x11);
+}
+
 // Makes the window and runs it, or plays `script` against it; the process ends when the window
 // closes.
 int run(const QString& script) {
@@ -52,6 +93,13 @@ int run(const QString& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!displayFound(argc, argv)) {
+        std::fputs(
+            "abaquin : aucun écran n'a été trouvé ; pour calculer dans le terminal, lancez "
+            "abaquin-cli.\n",
+            stderr);
+        return 1;
+    }
     QApplication app(argc, argv);  // takes Qt's own options, such as -platform
     QApplication::setApplicationName(QStringLiteral("Abaquin"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.abaquin.Abaquin"));
