@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/codepage.h"
+#include "core/control_ids.h"
 #include "ui/context_help.h"
 #include "ui/help_texts.h"
 
@@ -160,6 +161,25 @@ TEST(HelpContent, LinksResolveToFilesAndAnchors) {
             EXPECT_TRUE(targets.contains("TabulonHelp.txt"));
         }
     }
+}
+
+// The page of popup texts heads each text with the controls it is about, by kind and caption.
+TEST(HelpContent, TopicTitlesNameTheirControls) {
+    const struct {
+        int control;
+        std::string title;
+    } cases[] = {
+        {TaxKey, "Touche %T"},
+        {BaseSelector, "S\xE9lecteur Base"},
+        {ResultField, "Champ R\xE9sultat"},
+        {WindowControl, "La fen\xEAtre"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<int> topic = topicOf(c.control);
+        ASSERT_TRUE(topic.has_value()) << c.control;
+        EXPECT_NE(topicTitle(*topic).find(c.title), std::string::npos) << topicTitle(*topic);
+    }
+    EXPECT_EQ(topicTitle(-5), "Sujet -5");
 }
 
 }  // namespace

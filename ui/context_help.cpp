@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "numbers/formatting.h"
 #include "ui/controls.h"
 
 namespace abaquin {
@@ -101,6 +102,43 @@ std::optional<int> topicOf(int control) {
     });
     if (found == map.end() - 1) return std::nullopt;
     return found->topic;
+}
+
+namespace {
+
+// A control as a reader of the help knows it: its kind, then what the window writes on it or
+// beside it.
+std::string controlTitle(int number) {
+    if (number == WindowControl) return "La fen\xEAtre";
+    const Control* control = findControl(number);
+    if (control == nullptr) return {};
+    const std::string& shown = control->caption.empty() ? control->name : control->caption;
+    switch (control->kind) {
+        case ControlKind::Button:
+        case ControlKind::PictureKey:
+            return "Touche " + shown;
+        case ControlKind::List:
+            return "S\xE9lecteur " + control->name;
+        case ControlKind::Edit:
+            return "Champ " + control->name;
+        case ControlKind::Label:
+            return "\xC9tiquette " + shown;
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::string topicTitle(int topic) {
+    std::string title;
+    for (const TopicPair& pair : topicMap()) {
+        if (pair.topic != topic || pair.control == 0) continue;
+        const std::string control = controlTitle(pair.control);
+        if (control.empty()) continue;
+        if (!title.empty()) title += ", ";
+        title += control;
+    }
+    return title.empty() ? "Sujet " + integerText(topic) : title;
 }
 
 bool onHelpInfo(WindowRequests& window, int control) {

@@ -37,6 +37,11 @@ std::span<const TopicPair> topicMap();
 // The topic of `control` in the map; nullopt for a control it does not hold.
 std::optional<int> topicOf(int control);
 
+// What a topic's popup text is about, as the help's page of popup texts heads it (Windows-1252):
+// the controls that show it, each by its kind and its caption or label ("Touche %T",
+// "Sélecteur Base"), or "Sujet N" for a topic no control shows.
+std::string topicTitle(int topic);
+
 // OnHelpInfo: the F1 key with the focus on `control` (a control or the window itself). Returns
 // what the viewer answered.
 bool onHelpInfo(WindowRequests& window, int control);

@@ -266,6 +266,10 @@ TEST_F(WindowTest, TheMainPageLinksToThePopupTextsAsAPage) {
     EXPECT_EQ(window.helpViewer().pageShown(),
               QString::fromLatin1(PopupTextsLocation) + QStringLiteral("#topic-52"));
     EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral(".topic")));
+    // Each text is headed by the controls it is about, not by its number.
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Touche %T")));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Sélecteur Base")));
+    EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("Sujet ")));
 }
 
 TEST_F(WindowTest, TheWheelPicksNothingInAListWithoutTheFocus) {

@@ -13,6 +13,7 @@
 #include "ui/context_help.h"
 #include "ui/help_texts.h"
 #include "ui/qt/help_popup.h"
+#include "ui/qt/qt_text.h"
 
 namespace abaquin {
 namespace {
@@ -234,8 +235,9 @@ bool HelpViewer::displayTopic(const std::string& location, int data) {
             "<html><head><title>Textes d'aide</title></head><body><h1>Textes d'aide</h1>"
             "<p><a href=\"Overview.htm\">Vue d'ensemble</a></p>");
         for (const auto& [topic, text] : popupTexts()) {
-            page += QStringLiteral("<h3><a name=\"topic-%1\"></a>Sujet %1</h3><p>%2</p>")
+            page += QStringLiteral("<h3><a name=\"topic-%1\"></a>%2</h3><p>%3</p>")
                         .arg(topic)
+                        .arg(toQt(topicTitle(topic)).toHtmlEscaped())
                         .arg(utf8(text).toHtmlEscaped().replace(QLatin1Char('\n'),
                                                                 QStringLiteral("<br>")));
         }
