@@ -272,6 +272,25 @@ TEST_F(WindowTest, TheMainPageLinksToThePopupTextsAsAPage) {
     EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("Sujet ")));
 }
 
+// The help takes the keyboard when it opens, so Escape closes it instead of asking to quit the
+// calculator, which has the keyboard again afterwards.
+TEST_F(WindowTest, HelpTakesTheKeyboardAndEscapeClosesIt) {
+    WidgetScript script(window);
+    ASSERT_EQ(script.click(HelpButton), std::nullopt);
+    QCoreApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_NE(focused->window(), &window);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focused, &escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.helpViewer().pageShown(), QString());
+    EXPECT_EQ(script.show().question, std::nullopt);
+    EXPECT_FALSE(window.closed());
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+}
+
 TEST_F(WindowTest, TheWheelPicksNothingInAListWithoutTheFocus) {
     auto* rates = control<QComboBox>(RateSelector);
     const QString before = rates->currentText();

@@ -172,9 +172,12 @@ bool HelpViewer::showContextMenu(QWidget* window, std::optional<int> control) {
 QWidget* HelpViewer::makePageWindow() {
     auto* viewer = new QWidget(nullptr, Qt::Window);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    // The page opens beside the calculator, which keeps the keyboard: a user who asked for help
-    // in the middle of typing a line goes on typing it.
-    viewer->setAttribute(Qt::WA_ShowWithoutActivating);
+    // The page takes the keyboard when it opens, so that Escape closes it rather than asking to
+    // quit the calculator; closed, it hands the keyboard back to the calculator.
+    connect(viewer, &QObject::destroyed, owner_, [owner = owner_] {
+        owner->activateWindow();
+        owner->raise();
+    });
     viewer->setWindowTitle(QStringLiteral("Aide du Abaquin"));
     browser_ = new QTextBrowser(viewer);
     // The popup texts are a file of numbered topics, not a page: a link to them opens the page
@@ -255,6 +258,8 @@ bool HelpViewer::displayTopic(const std::string& location, int data) {
     }
     viewer_->show();
     viewer_->raise();
+    viewer_->activateWindow();
+    browser_->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
