@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "ui/qt/qt_text.h"
 #include "ui/qt/widget_script.h"
 #include "ui/qt/window_menu.h"
+#include "ui/qt/window_settings.h"
 
 namespace abaquin {
 namespace {
@@ -291,6 +293,29 @@ TEST_F(WindowTest, HelpTakesTheKeyboardAndEscapeClosesIt) {
     EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
+// "Toujours au premier plan" shows whether the window stays above the others, changes it, and
+// keeps the choice for the next run.
+TEST_F(WindowTest, TheWindowMenuPutsTheWindowAmongTheOthersAndRemembers) {
+    QAction* onTop = nullptr;
+    for (QAction* action : window.windowMenu()->actions()) {
+        if (action->text() == QStringLiteral("Toujours au premier plan")) onTop = action;
+    }
+    ASSERT_NE(onTop, nullptr);
+    Q_EMIT window.windowMenu()->aboutToShow();
+    EXPECT_TRUE(onTop->isChecked());
+    onTop->trigger();
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(keptOnTop());
+    Q_EMIT window.windowMenu()->aboutToShow();
+    EXPECT_FALSE(onTop->isChecked());
+    onTop->trigger();
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(keptOnTop());
+    EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                              QStringLiteral("/abaquin/abaquin.conf")));
+}
+
 TEST_F(WindowTest, TheWheelPicksNothingInAListWithoutTheFocus) {
     auto* rates = control<QComboBox>(RateSelector);
     const QString before = rates->currentText();
@@ -355,6 +380,10 @@ TEST_F(WindowTest, TheSignKeyTypedShowsAsAMinusSignAndReadsBackAsItsCode) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window's setting goes to a folder of the tests' own, never to the user's.
+    char configHome[] = "/tmp/abaquin-config-XXXXXX";
+    if (mkdtemp(configHome) == nullptr) return 1;
+    qputenv("XDG_CONFIG_HOME", configHome);
     QApplication app(argc, argv);
     // The calculator may not depend on the locale; a French one writes a decimal comma.
     std::setlocale(LC_ALL, "fr_FR.UTF-8");

@@ -17,6 +17,8 @@
 
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/widget_script.h"
+#include "ui/qt/window_menu.h"
+#include "ui/qt/window_settings.h"
 
 namespace {
 
@@ -83,6 +85,8 @@ int run(const QString& script) {
         return 1;
     }
     if (script.isEmpty()) {
+        // Only a user's own window reads the setting: a script plays with the window as made.
+        setKeptOnTop(window, keptOnTop());
         QObject::connect(&window, &QDialog::finished, qApp, &QCoreApplication::quit);
         window.show();
         return QApplication::exec();

@@ -11,6 +11,7 @@
 #include "ui/qt/dialog_units.h"
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/window_settings.h"
 
 namespace abaquin {
 
@@ -21,10 +22,32 @@ WindowMenu::WindowMenu(QWidget* window, const DialogUnits& units,
     makeButton(units);
 }
 
+void setKeptOnTop(QWidget& window, bool onTop) {
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+    const bool shown = window.isVisible();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // A window whose flags change is hidden by the toolkit until it is shown again.
+    if (shown) window.show();
+}
+
+void WindowMenu::addOnTopItem() {
+    QAction* onTop = addAction(QStringLiteral("Toujours au premier plan"));
+    onTop->setCheckable(true);
+    // The item shows what the window does now, whoever changed it.
+    connect(this, &QMenu::aboutToShow, onTop, [this, onTop] {
+        onTop->setChecked(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    });
+    connect(onTop, &QAction::triggered, this, [this](bool checked) {
+        setKeptOnTop(*window_, checked);
+        keepOnTop(checked);
+    });
+}
+
 void WindowMenu::addItems(const std::function<void()>& about) {
     addAction(QStringLiteral("Enregistrer la bande…"), this, [this] { chooseRecordFile(); });
     addSeparator();
     addAction(QStringLiteral("Réduire"), this, [this] { window_->showMinimized(); });
+    addOnTopItem();
     addAction(QStringLiteral("Fermer\tAlt+F4"), this, [this] { window_->close(); });
     const std::string& aboutItem = message(MessageId::AboutMenuItem);
     if (!aboutItem.empty()) {

@@ -15,6 +15,9 @@ namespace abaquin {
 
 class DialogUnits;
 
+// Puts `window` above the other windows of the desktop, or among them.
+void setKeptOnTop(QWidget& window, bool onTop);
+
 class WindowMenu : public QMenu {
   public:
     // The menu of `window`, with its button placed in `units`. `record` gives the record to save,
@@ -31,6 +34,9 @@ class WindowMenu : public QMenu {
 
   private:
     void addItems(const std::function<void()>& about);
+    // "Toujours au premier plan", checked while the window stays above the others; the choice
+    // is kept for the next run.
+    void addOnTopItem();
     void makeButton(const DialogUnits& units);
     // The file dialog does not block: the window goes on drawing, and the record is written when
     // the user has picked a file, if ever.
