@@ -77,7 +77,7 @@ build-asan: setup
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 # libFuzzer targets (fuzz/), each with its seed corpus in fuzz/corpus/NAME.
-FUZZ_TARGETS       := events numbers terminal
+FUZZ_TARGETS       := events numbers terminal journal
 FUZZ_SECONDS       ?= 600
 FUZZ_SMOKE_SECONDS ?= 60
 FUZZ_JOBS          ?= $(JOBS)

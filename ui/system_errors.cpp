@@ -19,6 +19,8 @@ std::string frenchReason(int error) {
             return "le disque est plein";
         case EROFS:
             return "le disque est en lecture seule";
+        case EFBIG:
+            return "le fichier dépasse la taille permise";
         default:
             return std::strerror(error);
     }
