@@ -26,7 +26,7 @@ TEST_PACKAGES  := libgtest-dev libgmock-dev clang-format locales python3 \
                   xvfb xdotool x11-apps x11-utils openbox $(CLANG_PACKAGES) $(BENCH_PACKAGES)
 # The checks of the desktop entry and the AppStream metainfo, and the Debian package: CPack tells
 # the programs by `file` and has dpkg-shlibdeps find the packages of the libraries they link.
-PACKAGE_PACKAGES := file dpkg-dev
+PACKAGE_PACKAGES := file dpkg-dev lintian
 TEST_PACKAGES    += appstream desktop-file-utils $(PACKAGE_PACKAGES)
 
 # What the goal asked for sets these; a build on its own builds the programs and nothing else.
@@ -144,10 +144,17 @@ test: build build-asan format-check
 bench: build
 	python3 bench/report.py $(BUILD_DIR)
 
-# The Debian package, $(BUILD_DIR)/abaquin_VERSION_ARCH.deb, from what `cmake --install` puts in
-# /usr; `make test` builds one in a scratch directory and checks it.
-package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+# The Debian package, $(PACKAGE_DIR)/abaquin_VERSION_ARCH.deb, from what `cmake --install` puts in
+# /usr, built in a tree of its own with the distribution's hardening flags (dpkg-buildflags; CMake
+# reads no CPPFLAGS, so they join the compiler's flags), as a Debian build takes them; `make test` builds one in a scratch directory and checks it.
+PACKAGE_DIR ?= build-package
+package: setup
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	    cmake -S . -B $(PACKAGE_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB
+	lintian --fail-on error,warning $(PACKAGE_DIR)/abaquin_*.deb
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -157,4 +164,4 @@ format-check: setup
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(PACKAGE_DIR)

@@ -3,11 +3,14 @@
 set(CPACK_PACKAGE_NAME abaquin)
 set(CPACK_PACKAGE_VENDOR "Abaquin")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "French desk calculator with unit conversion")
+# Debian reads the description's lines as they stand: none may pass 79 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Abaquin is a desk calculator with a French interface: a keypad that evaluates strictly from
-left to right, an expression field that follows operator precedence and keeps a record of every
-calculation, percent, tax and financial keys, scientific functions, bases 2 to 16, four
-operating modes and unit conversion. abaquin-cli is the same calculator on the terminal.")
+    "Abaquin is a desk calculator with a French interface: a keypad that\n\
+evaluates strictly from left to right, an expression field that follows\n\
+operator precedence and keeps a record of every calculation, percent, tax\n\
+and financial keys, scientific functions, bases 2 to 16, four operating\n\
+modes and unit conversion. abaquin-cli is the same calculator on the\n\
+terminal.")
 # Debian wants a maintainer; a distribution packing its own build names itself here.
 if(NOT CPACK_PACKAGE_CONTACT)
     set(CPACK_PACKAGE_CONTACT "Abaquin developers <abaquin@users.noreply.github.com>")

@@ -35,6 +35,13 @@ foreach(library libstdc\\+\\+6 libqt6widgets6 qt6-qpa-plugins)
     endif()
 endforeach()
 
+# Debian's own checker finds nothing to say: no error and no warning.
+execute_process(COMMAND lintian --fail-on error,warning "${packages}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR output MATCHES "(^|\n)[EW]: ")
+    message(FATAL_ERROR "lintian finds fault with the package (${result}):\n${output}${errors}")
+endif()
+
 # Everything goes under /usr, where a Debian package puts programs.
 run(dpkg-deb -c "${packages}")
 string(REGEX MATCHALL "[^\n]+" entries "${output}")

@@ -6,14 +6,18 @@ foreach(variable APP_ID)
     endif()
 endforeach()
 
-# Fails unless PREFIX holds both programs, the desktop entry, the metainfo and the icon in every
-# hicolor size, and the entry starts the installed program by name with the installed icon.
+# Fails unless PREFIX holds both programs, the desktop entry, the metainfo, the icon in every
+# hicolor size, the compressed manual pages, the licence and the changelog, and the entry starts the installed program by name with the installed icon.
 function(check_installed prefix)
     set(expected
         bin/abaquin
         bin/abaquin-cli
         share/applications/${APP_ID}.desktop
-        share/metainfo/${APP_ID}.metainfo.xml)
+        share/metainfo/${APP_ID}.metainfo.xml
+        share/man/man1/abaquin.1.gz
+        share/man/man1/abaquin-cli.1.gz
+        share/doc/abaquin/copyright
+        share/doc/abaquin/changelog.gz)
     foreach(size 16 32 48 64 128 256)
         list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
     endforeach()
