@@ -142,17 +142,27 @@ HistoryFile::HistoryFile() {
         }
     }
     lines_ = std::move(read.lines);
+    openForAppending();
+}
+
+void HistoryFile::openForAppending() {
     fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, PrivateFile);
     if (fd_ < 0) {
         fail(errno);
         return;
     }
-    // A file made by hand, or by an older copy of the file, may be open to others: what was
-    // typed can be private figures.
+    // A file made by hand may be open to others, and what was typed can be private figures.
     struct stat found {};
     if (fstat(fd_, &found) == 0 && (found.st_mode & 07777) != PrivateFile) {
         if (fchmod(fd_, PrivateFile) != 0) fail(errno);
     }
+}
+
+bool HistoryFile::stillNamed() const {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fd_, &opened) == 0 && stat(path_.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 HistoryFile::~HistoryFile() {
@@ -168,6 +178,14 @@ void HistoryFile::append(std::string_view line) {
     if (fd_ < 0 || line.empty() || line.size() > LongestLine ||
         line.find('\n') != std::string_view::npos) {
         return;
+    }
+    // Another run at the terminal that cut the file back has put a new file in its place (or
+    // the user removed it): lines written to the old one would be lost.
+    if (!stillNamed()) {
+        close(fd_);
+        torn_ = false;
+        openForAppending();
+        if (fd_ < 0) return;
     }
     std::string record;
     // A line cut short by an earlier failure is ended first, so it never runs into this one.

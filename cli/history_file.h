@@ -33,6 +33,9 @@ class HistoryFile {
     std::string takeFailure();
 
   private:
+    void openForAppending();
+    // Whether the file open for appending is still the one at the path.
+    bool stillNamed() const;
     void fail(const std::string& why);
     void fail(int error);
 

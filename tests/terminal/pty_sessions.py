@@ -245,6 +245,23 @@ def history_keeps_the_last_lines(screen):
         raise AssertionError("the unfinished last line was recalled")
 
 
+def two_runs_at_once(screen):
+    """A run that cuts the history back leaves another run, open meanwhile, keeping its lines
+    in the new file."""
+    screen.type("1+1" + ENTER)
+    screen.wait_for("= 2.00")
+    older = [f"{n}+1" for n in range(1005)]
+    with open(os.path.join(screen.state, "abaquin", "history"), "a") as kept:
+        kept.write("".join(line + "\n" for line in older))
+    other = Screen(screen.program, (), screen.state)
+    other.wait_for("> ")
+    if other.close() != 0:
+        raise AssertionError("the other run failed")
+    screen.type("3x3" + ENTER)
+    screen.wait_for("= 9.00")
+    expect_history(screen, [*older[-1000:], "3x3"])
+
+
 def no_history_reads_and_writes_nothing(screen):
     """--no-history keeps a run from recalling earlier lines and from keeping its own."""
     screen.type("8x8" + ENTER)
@@ -303,6 +320,7 @@ SESSIONS = [(history_recall, ()), (editing_keys, ()), (history_search, ()),
             (completes_commands_and_modes, ()), (completes_function_names, ()),
             (completes_units, ()), (options_set_the_start, ("--dec", "4", "--plain")),
             (history_survives_a_restart, ()), (history_keeps_the_last_lines, ()),
+            (two_runs_at_once, ()),
             (no_history_reads_and_writes_nothing, ()),
             (no_history_makes_no_file, ("--no-history",)), (ctrl_c_drops_the_line, ()),
             (failing_history_reported_once, ())]
