@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/terminal.h"
 #include "ui/state_dir.h"
@@ -19,9 +24,9 @@ constexpr mode_t PrivateFile = 0600;
 constexpr int NotAFile = -1;
 
 // Only the lines the calculator takes are kept, each at most LongestLine bytes and a line feed,
-// so the last Kept lines are always within this many bytes of the end: a file grown by hand
-// costs no more to read.
-constexpr off_t Tail = static_cast<off_t>(HistoryFile::Kept * (LongestLine + 1));
+// so the last Kept lines, and the end of the line before them, are always within this many bytes
+// of the end: a file grown by hand costs no more to read.
+constexpr off_t Tail = static_cast<off_t>((HistoryFile::Kept + 1) * (LongestLine + 1));
 
 // Writes all of `bytes`; the errno of the failure, or 0. `written` counts the bytes written,
 // also before a failure.
@@ -47,57 +52,57 @@ struct Read {
 // The last Kept lines of the file at `path`. A last line without its line feed was cut short by
 // a write that never finished, and is dropped.
 Read readLast(const std::string& path) {
-    Read read;
+    Read result;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) read.error = errno;
-        return read;
+        if (errno != ENOENT) result.error = errno;
+        return result;
     }
     std::string bytes;
     struct stat found {};
     if (fstat(fd, &found) != 0) {
-        read.error = errno;
+        result.error = errno;
     } else if (!S_ISREG(found.st_mode)) {
         // A device or a pipe in its place would be read without end.
-        read.error = NotAFile;
+        result.error = NotAFile;
     } else if (found.st_size > Tail) {
-        read.tidy = false;
-        if (lseek(fd, found.st_size - Tail, SEEK_SET) < 0) read.error = errno;
+        result.tidy = false;
+        if (lseek(fd, found.st_size - Tail, SEEK_SET) < 0) result.error = errno;
     }
     char buffer[65536];
-    while (read.error == 0) {
+    while (result.error == 0) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) read.error = errno;
+        if (got < 0) result.error = errno;
         if (got <= 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     close(fd);
-    if (read.error != 0) return read;
+    if (result.error != 0) return result;
 
     std::size_t from = 0;
     // Reading from the middle of the file, the first piece is the end of a line.
-    if (!read.tidy) from = std::min(bytes.find('\n'), bytes.size());
+    if (!result.tidy) from = std::min(bytes.find('\n'), bytes.size());
     while (from < bytes.size()) {
         const std::size_t end = bytes.find('\n', from);
         if (end == std::string::npos) {
-            read.tidy = false;
+            result.tidy = false;
             break;
         }
         const std::size_t size = end - from;
         if (size == 0 || size > LongestLine) {
-            read.tidy = false;
+            result.tidy = false;
         } else {
-            read.lines.emplace_back(bytes, from, size);
+            result.lines.emplace_back(bytes, from, size);
         }
         from = end + 1;
     }
-    if (read.lines.size() > HistoryFile::Kept) {
-        read.tidy = false;
-        read.lines.erase(read.lines.begin(),
-                         read.lines.end() - static_cast<std::ptrdiff_t>(HistoryFile::Kept));
+    if (result.lines.size() > HistoryFile::Kept) {
+        result.tidy = false;
+        result.lines.erase(result.lines.begin(),
+                           result.lines.end() - static_cast<std::ptrdiff_t>(HistoryFile::Kept));
     }
-    return read;
+    return result;
 }
 
 // Replaces the file at `path` with `lines`, all at once: a run killed meanwhile leaves the old
@@ -130,18 +135,18 @@ HistoryFile::HistoryFile() {
         return;
     }
     path_ = dir.path + "/history";
-    Read read = readLast(path_);
-    if (read.error != 0) {
-        fail(read.error);
+    Read kept = readLast(path_);
+    if (kept.error != 0) {
+        fail(kept.error);
         return;
     }
-    if (!read.tidy) {
-        if (const int error = rewrite(path_, read.lines)) {
+    if (!kept.tidy) {
+        if (const int error = rewrite(path_, kept.lines)) {
             fail(error);
             return;
         }
     }
-    lines_ = std::move(read.lines);
+    lines_ = std::move(kept.lines);
     openForAppending();
 }
 
@@ -170,8 +175,8 @@ HistoryFile::~HistoryFile() {
     close(fd_);
     if (lines_.size() + added_ <= Kept) return;
     // Cut the file back to its last lines; what another run appended meanwhile is read too.
-    const Read read = readLast(path_);
-    if (read.error == 0 && !read.tidy) rewrite(path_, read.lines);
+    const Read kept = readLast(path_);
+    if (kept.error == 0 && !kept.tidy) rewrite(path_, kept.lines);
 }
 
 void HistoryFile::append(std::string_view line) {
