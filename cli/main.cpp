@@ -37,6 +37,8 @@ constexpr std::string_view Usage =
     "there is none on standard error and exits with 1. With --script, plays the event script\n"
     "FILE (- for standard input) and prints the calculator's state at each `show` line as one\n"
     "JSON object.\n"
+    "On a terminal, the lines typed are kept in $XDG_STATE_HOME/abaquin/history (the last\n"
+    "1000), and Ctrl+C drops the line being typed; Ctrl+D or :quit ends the calculator.\n"
     "Options, for every form but --script:\n"
     "  --mode MODE    NORMAL, FINANCE, SCIENCE or sexa\n"
     "  --base N       the base, 2 to 16\n"
@@ -44,6 +46,7 @@ constexpr std::string_view Usage =
     "  --angle UNIT   DEG, RAD or GRA\n"
     "  --rate R       the tax rate in %\n"
     "  --plain        results without digit grouping or leading blank, for scripts\n"
+    "  --no-history   neither read nor add to the lines kept from earlier runs\n"
     "See abaquin-cli(1).\n";
 
 // The options that make a setting, with the terminal command each one stands for.
@@ -85,6 +88,7 @@ int runScriptFile(std::string_view path) {
 struct CommandLine {
     std::vector<Setting> settings;
     bool plain = false;
+    bool history = true;                // false with --no-history
     bool terminal = false;              // --terminal: what no expression means anyway
     std::optional<std::string> script;  // --script FILE
     std::string expression;             // the words, joined by blanks
@@ -96,6 +100,10 @@ bool readOption(int argc, char** argv, int& at, CommandLine& line) {
     const std::string_view argument = argv[at];
     if (argument == "--plain" || argument == "--terminal") {
         (argument == "--plain" ? line.plain : line.terminal) = true;
+        return true;
+    }
+    if (argument == "--no-history") {
+        line.history = false;
         return true;
     }
     const std::string_view name = argument.substr(0, argument.find('='));
@@ -146,7 +154,7 @@ int runTerminalForm(const CommandLine& line) {
     const bool watching = isatty(STDOUT_FILENO) == 1;
     // Line editing draws on the screen, so it needs both ends on the terminal; piped input or
     // output gets the plain line reader, untouched by the editing library.
-    if (typing && watching) return runLineEditor(line.settings, line.plain);
+    if (typing && watching) return runLineEditor(line.settings, line.plain, line.history);
     return runTerminal(std::cin, stdout, {.prompt = typing, .bell = watching, .plain = line.plain},
                        line.settings);
 }
@@ -154,7 +162,8 @@ int runTerminalForm(const CommandLine& line) {
 int run(const CommandLine& line) {
     if (line.done) return *line.done;
     if (line.script) {
-        if (!line.settings.empty() || line.plain || line.terminal || !line.expression.empty()) {
+        if (!line.settings.empty() || line.plain || !line.history || line.terminal ||
+            !line.expression.empty()) {
             return usageError("--script takes one FILE and no other option");
         }
         return runScriptFile(*line.script);

@@ -2,10 +2,14 @@
 """The one-shot form, `abaquin-cli EXPRESSION...`, as a shell script uses it: what it prints on
 standard output and standard error, and its exit status.
 
-Usage: one_shot.py ABAQUIN_CLI VERSION. Runs every case and lists the ones that fail.
+Usage: one_shot.py ABAQUIN_CLI VERSION. Runs every case and lists the ones that fail. Every run
+has a state folder of its own, which none of them may write into: only a person at a terminal
+has a history.
 """
+import os
 import subprocess
 import sys
+import tempfile
 
 # name, arguments, standard output, a piece of standard error ("" when it must stay empty),
 # exit status
@@ -108,9 +112,13 @@ NAMES = [
 ]
 
 
+STATE = tempfile.TemporaryDirectory()
+
+
 def run(program, arguments, given=""):
     return subprocess.run([program, *arguments], capture_output=True, text=True, timeout=60,
-                          encoding="utf-8", input=given)
+                          encoding="utf-8", input=given,
+                          env=dict(os.environ, XDG_STATE_HOME=STATE.name))
 
 
 def main():
@@ -138,9 +146,10 @@ def main():
         if problems:
             failures.append(f"{name} ({' '.join(arguments)}): " + "; ".join(problems))
     failures += check_piped(program)
+    failures += check_state_untouched(program)
     for failure in failures:
         print("FAILED:", failure)
-    total = len(cases) + len(PIPED) + 1
+    total = len(cases) + len(PIPED) + 2
     print(f"{total - len(failures)} of {total} cases pass")
     return 1 if failures else 0
 
@@ -162,6 +171,16 @@ def check_piped(program):
         done = run(program, arguments, given)
         if done.returncode != 0 or ending not in done.stdout:
             failures.append(f"{name}: status {done.returncode}, printed {done.stdout!r}")
+    return failures
+
+
+def check_state_untouched(program):
+    """After every run above and an event script, the state folder is as it was made: empty."""
+    failures = []
+    if run(program, ["--script", "-"], "click 1005\nshow\n").returncode != 0:
+        failures.append("the event script failed")
+    if written := os.listdir(STATE.name):
+        failures.append(f"the runs wrote {written!r} into the state folder")
     return failures
 
 

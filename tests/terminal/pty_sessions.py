@@ -3,14 +3,19 @@
 
 Usage: pty_sessions.py ABAQUIN_CLI. Each session starts the calculator on a fresh terminal, types
 keys (the arrows and Tab as a terminal sends them) and waits for text to appear on the screen; a
-session fails when the text it waits for never comes.
+session fails when the text it waits for never comes. Each session keeps its history in a folder
+of its own, made for it and removed after: no session reads or writes the user's.
 """
 import os
 import pty
 import re
+import resource
 import select
 import signal
+import stat
 import sys
+import tempfile
+import termios
 import time
 
 UP = "\x1b[A"
@@ -21,6 +26,7 @@ TAB = "\t"
 ENTER = "\r"
 CTRL_R = "\x12"
 CTRL_D = "\x04"
+CTRL_C = "\x03"
 # Start of line, then erase to its end: Ctrl+D ends the input only on an empty line.
 CLEAR_LINE = "\x01\x0b"
 
@@ -32,12 +38,36 @@ PATIENCE = 30
 
 
 class Screen:
-    def __init__(self, program, arguments=()):
+    def __init__(self, program, arguments, state, file_limit=None):
+        """Starts `program` with its state folder in `state`; `file_limit` caps the size of the
+        files it writes, as a full disk would."""
+        self.program, self.state = program, state
+        self.start(arguments, file_limit)
+
+    def start(self, arguments=(), file_limit=None):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.environ["TERM"] = "xterm"
-            os.execv(program, [program, *arguments])
+            os.environ["XDG_STATE_HOME"] = self.state
+            if file_limit is not None:
+                # A write past the limit then fails with EFBIG instead of ending the program.
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, file_limit))
+            os.execv(self.program, [self.program, *arguments])
         self.raw = b""
+        self.status = None
+
+    def history(self):
+        """The lines of the history file, or None when there is none."""
+        try:
+            with open(os.path.join(self.state, "abaquin", "history"), "rb") as kept:
+                return kept.read().decode("utf-8").split("\n")
+        except FileNotFoundError:
+            return None
+
+    def press(self, keys):
+        """Types `keys` without waiting for the prompt: the line is being typed."""
+        os.write(self.fd, keys.encode("utf-8"))
 
     def text(self):
         return CONTROL.sub("", self.raw.decode("utf-8", "replace"))
@@ -67,12 +97,25 @@ class Screen:
         os.write(self.fd, keys.encode("utf-8"))
 
     def wait_for_prompt(self):
-        """Reads until the calculator waits for a line again."""
+        """Reads until the calculator waits for a line again, and the line editor has taken the
+        terminal over: keys that come sooner are read, and echoed, by the terminal itself."""
         while not self.text().endswith("> "):
             if not self.read():
                 raise AssertionError(f"waited for the prompt; the screen shows:\n{self.text()}")
+        deadline = time.monotonic() + PATIENCE
+        # The terminal's settings, read on this end, are those the program sets on its end.
+        while termios.tcgetattr(self.fd)[3] & termios.ICANON:
+            if time.monotonic() > deadline:
+                raise AssertionError("the line editor never took the terminal over")
+            time.sleep(0.001)
 
     def close(self):
+        """Ends the run with Ctrl+D, once; returns its exit status."""
+        if self.status is None:
+            self.status = self.end()
+        return self.status
+
+    def end(self):
         self.type(CLEAR_LINE + CTRL_D)
         # A Ctrl+D that reaches the terminal before the line editor reads keys one by one (on a
         # loaded machine it may) only hands over the keys before it: when nothing more comes,
@@ -155,29 +198,155 @@ def options_set_the_start(screen):
     screen.wait_for("\n= 1048576.0000\n")
 
 
+def expect_history(screen, lines):
+    kept = screen.history()
+    if kept != [*lines, ""]:
+        raise AssertionError(f"the history file holds {kept!r}, not the lines {lines!r}")
+
+
+def restart(screen, arguments=()):
+    status = screen.close()
+    if status != 0:
+        raise AssertionError(f"the first run ended with status {status}")
+    screen.start(arguments)
+    screen.wait_for("> ")
+
+
+def history_survives_a_restart(screen):
+    """The lines typed are on disk as they are entered, only for the user, and the next run
+    recalls them with the up arrow."""
+    screen.type("7x6" + ENTER)
+    screen.wait_for("= 42.00")
+    screen.type("1+2" + ENTER)
+    screen.wait_for("= 3.00")
+    # Kept before the run ends: a run killed now has lost nothing.
+    expect_history(screen, ["7x6", "1+2"])
+    mode = stat.S_IMODE(os.stat(os.path.join(screen.state, "abaquin", "history")).st_mode)
+    if mode != 0o600:
+        raise AssertionError(f"the history file has mode {mode:o}, not 600")
+    restart(screen)
+    screen.type(UP + UP + ENTER)
+    screen.wait_for("= 42.00")
+    expect_history(screen, ["7x6", "1+2", "7x6"])
+
+
+def history_keeps_the_last_lines(screen):
+    """A history grown past its length is cut back to its last lines, and a last line that a
+    write never finished is dropped rather than recalled."""
+    os.makedirs(os.path.join(screen.state, "abaquin"), exist_ok=True)
+    older = [f"{n}+1" for n in range(1005)]
+    with open(os.path.join(screen.state, "abaquin", "history"), "w") as kept:
+        kept.write("\n".join(older) + "\n9x9")
+    restart(screen)
+    expect_history(screen, older[-1000:])
+    screen.type(UP + ENTER)
+    screen.wait_for("= 1,005.00")
+    if "= 81.00" in screen.text():
+        raise AssertionError("the unfinished last line was recalled")
+
+
+def two_runs_at_once(screen):
+    """A run that cuts the history back leaves another run, open meanwhile, keeping its lines
+    in the new file."""
+    screen.type("1+1" + ENTER)
+    screen.wait_for("= 2.00")
+    older = [f"{n}+1" for n in range(1005)]
+    with open(os.path.join(screen.state, "abaquin", "history"), "a") as kept:
+        kept.write("".join(line + "\n" for line in older))
+    other = Screen(screen.program, (), screen.state)
+    other.wait_for("> ")
+    if other.close() != 0:
+        raise AssertionError("the other run failed")
+    screen.type("3x3" + ENTER)
+    screen.wait_for("= 9.00")
+    expect_history(screen, [*older[-1000:], "3x3"])
+
+
+def no_history_reads_and_writes_nothing(screen):
+    """--no-history keeps a run from recalling earlier lines and from keeping its own."""
+    screen.type("8x8" + ENTER)
+    screen.wait_for("= 64.00")
+    restart(screen, ["--no-history"])
+    # A line recalled would make this 8x81+1.
+    screen.type(UP + "1+1" + ENTER)
+    screen.wait_for("= 2.00")
+    screen.close()
+    expect_history(screen, ["8x8"])
+
+
+def no_history_makes_no_file(screen):
+    """A run with --no-history leaves the state folder as it was."""
+    screen.type("6x7" + ENTER)
+    screen.wait_for("= 42.00")
+    screen.close()
+    if os.listdir(screen.state):
+        raise AssertionError(f"--no-history wrote {os.listdir(screen.state)!r}")
+
+
+def ctrl_c_drops_the_line(screen):
+    """Ctrl+C drops the line being typed and the calculator waits for the next one; on an empty
+    line it only starts a new one. Keys of more than one byte still reach the line whole."""
+    screen.type("2+3")
+    screen.wait_for("> 2+3")
+    screen.press(CTRL_C)
+    screen.wait_for("^C")
+    screen.type("5×5" + ENTER)
+    screen.wait_for("= 25.00")
+    for count in (2, 3):
+        screen.type(CTRL_C)
+        screen.wait_for("^C", count)
+    screen.type("1+1" + ENTER)
+    screen.wait_for("= 2.00")
+    if "= 5.00" in screen.text():
+        raise AssertionError("the line dropped by Ctrl+C was calculated")
+
+
+def failing_history_reported_once(screen):
+    """A history that cannot be written is reported once, and the calculator goes on."""
+    # Room for "1+1" and part of "2+2": each line after fails.
+    screen.close()
+    screen.start([], file_limit=6)
+    screen.wait_for("> ")
+    for line, result in (("1+1", "= 2.00"), ("2+2", "= 4.00"), ("3+3", "= 6.00")):
+        screen.type(line + ENTER)
+        screen.wait_for(result)
+    reported = screen.text().count("l'historique n'est pas gardé")
+    if reported != 1:
+        raise AssertionError(f"the failure was reported {reported} times, not once")
+
+
 # Each session with the options it starts with.
 SESSIONS = [(history_recall, ()), (editing_keys, ()), (history_search, ()),
             (completes_commands_and_modes, ()), (completes_function_names, ()),
-            (completes_units, ()), (options_set_the_start, ("--dec", "4", "--plain"))]
+            (completes_units, ()), (options_set_the_start, ("--dec", "4", "--plain")),
+            (history_survives_a_restart, ()), (history_keeps_the_last_lines, ()),
+            (two_runs_at_once, ()),
+            (no_history_reads_and_writes_nothing, ()),
+            (no_history_makes_no_file, ("--no-history",)), (ctrl_c_drops_the_line, ()),
+            (failing_history_reported_once, ())]
 
 
 def main():
     program = sys.argv[1]
     failures = 0
     for session, arguments in SESSIONS:
-        screen = Screen(program, arguments)
-        try:
-            screen.wait_for("> ")
-            session(screen)
-            status = screen.close()
-            if status != 0:
-                raise AssertionError(f"the calculator ended with status {status}")
-            print(f"ok: {session.__name__}")
-        except AssertionError as failure:
-            failures += 1
-            os.kill(screen.pid, signal.SIGKILL)
-            os.waitpid(screen.pid, 0)
-            print(f"FAILED: {session.__name__}: {failure}")
+        with tempfile.TemporaryDirectory() as state:
+            screen = Screen(program, arguments, state)
+            try:
+                screen.wait_for("> ")
+                session(screen)
+                status = screen.close()
+                if status != 0:
+                    raise AssertionError(f"the calculator ended with status {status}")
+                print(f"ok: {session.__name__}")
+            except AssertionError as failure:
+                failures += 1
+                try:
+                    os.kill(screen.pid, signal.SIGKILL)
+                    os.waitpid(screen.pid, 0)
+                except (ProcessLookupError, ChildProcessError):  # it had ended
+                    pass
+                print(f"FAILED: {session.__name__}: {failure}")
     return 1 if failures else 0
 
 
