@@ -151,6 +151,20 @@ TEST_F(RecordWindowTest, AfterOuiTheRecordIsOnlyOfferedAndTheMenuBringsItBack) {
     EXPECT_EQ(second->state().calculation.currentToken.result, 2);
 }
 
+TEST_F(RecordWindowTest, ALogoutClosesWithoutAskingAndTheNextStartRestores) {
+    auto first = open();
+    calculate(*first, {TwoKey, PlusKey, ThreeKey, EqualsKey});
+    first->endWithSession();
+    first->close();
+    EXPECT_EQ(first->question(), nullptr);
+    EXPECT_FALSE(first->isVisible());
+    first.reset();
+
+    auto second = open();
+    ASSERT_TRUE(waitFor([&] { return !second->expressionFieldText().empty(); }));
+    EXPECT_EQ(second->expressionFieldText(), "2 + 3 = 5.00] \r\n");
+}
+
 TEST_F(RecordWindowTest, ADamagedJournalIsSetAsideAndTheWindowStartsEmpty) {
     auto first = open();
     calculate(*first, {TwoKey, PlusKey, ThreeKey, EqualsKey, FourKey, PlusKey});

@@ -100,13 +100,17 @@ void KeypadDialog::keepRecord(JournalOptions options) {
     connect(syncTimer_, &QTimer::timeout, this, [this] { sayAboutRecord(recordKeeper_->sync()); });
     // At a logout the record is already in its journal: nothing to ask, and the next start
     // brings it back.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-        sessionEnding_ = true;
-        syncTimer_->stop();
-        sayAboutRecord(recordKeeper_->sync());
-    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { endWithSession(); });
     // Reading the journals left can take a while with a long record: the window is drawn first.
     new AfterFirstFrame(this, [this] { restoreLeftRecord(); });
+}
+
+void KeypadDialog::endWithSession() {
+    sessionEnding_ = true;
+    if (!recordKeeper_) return;
+    syncTimer_->stop();
+    recordKeeper_->sync();
 }
 
 void KeypadDialog::restoreLeftRecord() {

@@ -41,6 +41,9 @@ class KeypadDialog : public QDialog, public ModelView {
     // The window keeps its record in a journal of its own from now on, and once its first frame
     // is drawn brings back the record the last window left. A script's window keeps none.
     void keepRecord(JournalOptions options = {});
+    // The desktop session is ending (a logout): the record is safe in its journal already, so
+    // the window closes without asking, and the next start restores the record.
+    void endWithSession();
 
     EngineState& state() { return state_; }
     const EngineState& state() const { return state_; }
