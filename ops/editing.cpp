@@ -185,6 +185,27 @@ void clearEntry(EngineState& state, bool fieldHoldsText) {
                                                                        : MessageId::ButtonsMode));
 }
 
+void restoreRecord(EngineState& state, std::string record) {
+    // A tape that already ends on a new line gets no second one: a window killed and restored
+    // again and again must not grow its record.
+    const bool lineOpen = !record.empty() && !record.ends_with('\n');
+    state.calculation = Calculation{};
+    state.accumulator = 0;
+    state.errorCode = ErrorCode::None;
+    // The field is rewritten from the record, never left holding a line typed before.
+    if (state.inputState == InputState::KeyboardLeft) state.inputState = InputState::Buttons;
+    if (lineOpen) {
+        state.calculation.expressionText.assign(std::move(record));
+        clearEntry(state, true);
+        return;
+    }
+    startNewCalculation(state);
+    state.calculation.expressionText.assign(std::move(record));
+    showExpression(state);
+    showStatus(state, message(state.inputState == InputState::Keyboard ? MessageId::KeyboardMode
+                                                                       : MessageId::ButtonsMode));
+}
+
 void clearAll(EngineState& state) {
     startNewCalculation(state);
     state.memory = 0;

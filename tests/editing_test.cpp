@@ -44,5 +44,36 @@ TEST(EditingTest, KeysThatCannotBeUndoneArePutBack) {
     }
 }
 
+TEST(EditingTest, ARestoredRecordIsKeptAndTheCalculationAfterItStartsAfresh) {
+    const struct {
+        const char* name;
+        const char* record;
+        const char* restored;
+    } cases[] = {
+        {"a result still open is closed as clear entry closes it", "2 + 3 = 5.00>",
+         "2 + 3 = 5.00] \r\n"},
+        {"a line already ended gets no second one", "2 + 3 = 5.00] \r\n", "2 + 3 = 5.00] \r\n"},
+        {"an unfinished calculation is ended", "7 * ", "7 * ] \r\n"},
+        {"an empty record stays empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NullDisplay display;
+        EngineState state(display);
+        setUpEngine(state);
+        // A calculation left pending in this window must not reach into the restored one.
+        ASSERT_TRUE(evaluateTypedLine(state, "9*("));
+
+        restoreRecord(state, c.record);
+        EXPECT_EQ(state.calculation.expressionText.text(), c.restored);
+        EXPECT_TRUE(state.calculation.parenStack.empty());
+        EXPECT_EQ(state.calculation.keyHistory, "");
+
+        ASSERT_TRUE(evaluateTypedLine(state, "2+3="));
+        EXPECT_EQ(state.calculation.currentToken.result, 5);
+        EXPECT_TRUE(state.calculation.expressionText.text().starts_with(c.restored));
+    }
+}
+
 }  // namespace
 }  // namespace abaquin

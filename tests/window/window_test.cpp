@@ -384,6 +384,10 @@ int main(int argc, char** argv) {
     char configHome[] = "/tmp/abaquin-config-XXXXXX";
     if (mkdtemp(configHome) == nullptr) return 1;
     qputenv("XDG_CONFIG_HOME", configHome);
+    // So do the records the windows keep.
+    char stateHome[] = "/tmp/abaquin-state-XXXXXX";
+    if (mkdtemp(stateHome) == nullptr) return 1;
+    qputenv("XDG_STATE_HOME", stateHome);
     QApplication app(argc, argv);
     // The calculator may not depend on the locale; a French one writes a decimal comma.
     std::setlocale(LC_ALL, "fr_FR.UTF-8");

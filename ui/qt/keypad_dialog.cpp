@@ -12,7 +12,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "core/codepage.h"
 #include "ui/controls.h"
@@ -29,6 +31,7 @@
 #include "ui/qt/selector_accessible.h"
 #include "ui/qt/selector_list.h"
 #include "ui/qt/window_menu.h"
+#include "ui/record_keeper.h"
 #include "ui/user_actions.h"
 
 namespace abaquin {
@@ -61,6 +64,7 @@ KeypadDialog::KeypadDialog() : QDialog(nullptr), model_(*this), state_(model_) {
 }
 
 KeypadDialog::~KeypadDialog() {
+    // Without the user's "Oui" the journal stays as a crash leaves it, for the next start.
     // The widgets are deleted after the model: the focus changes their deletion makes must not
     // reach it.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
@@ -84,6 +88,49 @@ void KeypadDialog::showActive() {
     while (!isActiveWindow() && waited.elapsed() < 5000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+}
+
+void KeypadDialog::keepRecord(JournalOptions options) {
+    if (recordKeeper_) return;
+    recordKeeper_ = std::make_unique<RecordKeeper>(options);
+    // A finished calculation is on disk within a second, while a burst of keys costs one sync.
+    syncTimer_ = new QTimer(this);
+    syncTimer_->setSingleShot(true);
+    syncTimer_->setInterval(500);
+    connect(syncTimer_, &QTimer::timeout, this, [this] { sayAboutRecord(recordKeeper_->sync()); });
+    // At a logout the record is already in its journal: nothing to ask, and the next start
+    // brings it back.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { endWithSession(); });
+    // Reading the journals left can take a while with a long record: the window is drawn first.
+    new AfterFirstFrame(this, [this] { restoreLeftRecord(); });
+}
+
+void KeypadDialog::endWithSession() {
+    sessionEnding_ = true;
+    if (!recordKeeper_) return;
+    syncTimer_->stop();
+    recordKeeper_->sync();
+}
+
+void KeypadDialog::restoreLeftRecord() {
+    if (closed()) return;
+    sayAboutRecord(recordKeeper_->restoreLeftRecord(state_));
+    if (!recordKeeper_->offered()) return;
+    windowMenu_->offerPreviousRecord([this] {
+        if (closed()) return;
+        sayAboutRecord(recordKeeper_->takeOffered(state_));
+    });
+}
+
+void KeypadDialog::sayAboutRecord(const std::string& text) {
+    if (text.empty()) return;
+    // A path in the text may hold characters the status line cannot write; they are kept as
+    // the field keeps them.
+    std::string shown = utf8ToCp1252(text).value_or(std::string("La bande n'est pas enregistrée."));
+    QTimer::singleShot(0, this, [this, shown = std::move(shown)] {
+        if (!closed()) model_.setStatusLine(shown);
+    });
 }
 
 QWidget* KeypadDialog::control(int number) const {
@@ -286,7 +333,7 @@ void KeypadDialog::reject() {
 }
 
 void KeypadDialog::closeEvent(QCloseEvent* event) {
-    if (closed()) {
+    if (closed() || sessionEnding_) {
         event->accept();
         return;
     }
@@ -320,6 +367,10 @@ void KeypadDialog::showText(int control, const std::string& text) {
 void KeypadDialog::showRecord(const std::string& text, std::size_t unchangedPrefix) {
     expressionField().showText(text, unchangedPrefix);
     expressionCaretToEnd();
+    if (recordKeeper_) {
+        sayAboutRecord(recordKeeper_->recordChanged(text, unchangedPrefix));
+        if (!syncTimer_->isActive()) syncTimer_->start();
+    }
 }
 
 void KeypadDialog::writeExpression(const std::string& text) {
@@ -372,6 +423,11 @@ void KeypadDialog::openQuestion(const std::string& text) {
 }
 
 void KeypadDialog::closeWindow() {
+    // Only the user's "Oui" ends a window here: its record is then offered, not restored.
+    if (recordKeeper_) {
+        syncTimer_->stop();
+        recordKeeper_->finish();
+    }
     helpViewer_->closeAll();
     close();
 }

@@ -14,15 +14,18 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "ui/record_journal.h"
 #include "ui/window_model.h"
 
 class QKeyEvent;
+class QTimer;
 
 namespace abaquin {
 
 class ExpressionEdit;
 class HelpViewer;
 class KeypadControls;
+class RecordKeeper;
 class WindowMenu;
 
 class KeypadDialog : public QDialog, public ModelView {
@@ -35,6 +38,12 @@ class KeypadDialog : public QDialog, public ModelView {
     // Shows the window and waits, five seconds at most, until it is active: the focus reaches
     // its widgets only then.
     void showActive();
+    // The window keeps its record in a journal of its own from now on, and once its first frame
+    // is drawn brings back the record the last window left. A script's window keeps none.
+    void keepRecord(JournalOptions options = {});
+    // The desktop session is ending (a logout): the record is safe in its journal already, so
+    // the window closes without asking, and the next start restores the record.
+    void endWithSession();
 
     EngineState& state() { return state_; }
     const EngineState& state() const { return state_; }
@@ -103,11 +112,19 @@ class KeypadDialog : public QDialog, public ModelView {
     void onFocusChanged(QWidget* now);
     void onExpressionEdited();
     void addContextItems(QMenu& menu, std::optional<int> control);
+    void restoreLeftRecord();
+    // Says `text` (UTF-8) on the status line once the event that runs now is over, so that the
+    // engine's own status of that event does not hide it.
+    void sayAboutRecord(const std::string& text);
 
     std::unique_ptr<KeypadControls> controls_;
     WindowMenu* windowMenu_ = nullptr;
     QPointer<QMessageBox> question_;
     HelpViewer* helpViewer_ = nullptr;
+    std::unique_ptr<RecordKeeper> recordKeeper_;
+    QTimer* syncTimer_ = nullptr;
+    // The desktop session is ending: the record is safe, so the window closes without asking.
+    bool sessionEnding_ = false;
 
     WindowModel model_;
     EngineState state_;  // last: it keeps a reference to the model as its Display

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +88,11 @@ int run(const QString& script) {
     if (script.isEmpty()) {
         // Only a user's own window reads the setting: a script plays with the window as made.
         setKeptOnTop(window, keptOnTop());
+        // A file-size limit reached by the journal is a failure the window reports, not the
+        // end of the program.
+        std::signal(SIGXFSZ, SIG_IGN);
+        // Only a user's own window keeps its record on disk; a script reads and writes none.
+        window.keepRecord();
         QObject::connect(&window, &QDialog::finished, qApp, &QCoreApplication::quit);
         window.show();
         return QApplication::exec();

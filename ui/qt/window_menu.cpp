@@ -58,6 +58,17 @@ void WindowMenu::addItems(const std::function<void()>& about) {
     }
 }
 
+void WindowMenu::offerPreviousRecord(std::function<void()> take) {
+    auto* item = new QAction(QStringLiteral("Reprendre la bande précédente"), this);
+    // Beside the other item about the record, at the top.
+    insertAction(actions().value(1), item);
+    connect(item, &QAction::triggered, this, [item, take = std::move(take)] {
+        item->setVisible(false);
+        item->deleteLater();
+        take();
+    });
+}
+
 void WindowMenu::makeButton(const DialogUnits& units) {
     button_ = new QToolButton(window_);
     button_->setGeometry(units.toPixels(6, 57, 12, 9));

@@ -25,6 +25,9 @@ class WindowMenu : public QMenu {
     WindowMenu(QWidget* window, const DialogUnits& units, std::function<std::string()> record,
                std::function<void()> about);
 
+    // Adds "Reprendre la bande précédente", which runs `take` and goes away.
+    void offerPreviousRecord(std::function<void()> take);
+
     // Opens below the button, as F10 does.
     void openFromKeyboard();
 
