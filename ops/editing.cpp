@@ -189,7 +189,10 @@ void restoreRecord(EngineState& state, std::string record) {
     // A tape that already ends on a new line gets no second one: a window killed and restored
     // again and again must not grow its record.
     const bool lineOpen = !record.empty() && !record.ends_with('\n');
-    state.calculation = Calculation{};
+    // Copied from a named empty state: GCC 12 at -O3 takes a temporary's strings for
+    // uninitialised and warns.
+    static const Calculation fresh;
+    state.calculation = fresh;
     state.accumulator = 0;
     state.errorCode = ErrorCode::None;
     // The field is rewritten from the record, never left holding a line typed before.

@@ -48,10 +48,10 @@ std::size_t typedLineStart(std::string_view text) {
     // found, where looking for any of three would read one byte at a time.
     std::size_t start = 0;
     for (const char end : std::string_view("\n>]")) {
-        const std::string_view after = text.substr(start);
-        if (after.empty()) break;
-        const void* found = memrchr(after.data(), end, after.size());
-        if (found != nullptr) start += static_cast<const char*>(found) - after.data() + 1;
+        if (start >= text.size()) break;
+        const void* found = memrchr(text.data() + start, end, text.size() - start);
+        if (found == nullptr) continue;
+        start = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
     }
     return start;
 }
