@@ -65,6 +65,10 @@ def environment(display, runtime):
     env["DISPLAY"] = display
     env["QT_QPA_PLATFORM"] = "xcb"
     env["XDG_RUNTIME_DIR"] = runtime
+    # The window keeps its record and its one setting under these folders: the run's own, never
+    # the user's, and empty, so that no record of an earlier run is restored.
+    for variable in ("XDG_STATE_HOME", "XDG_CONFIG_HOME"):
+        env[variable] = tempfile.mkdtemp(prefix="abaquin-bench-")
     return env
 
 

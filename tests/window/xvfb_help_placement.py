@@ -10,6 +10,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -78,6 +79,10 @@ def closes_with(env, page, keys):
 
 
 def main():
+    # The window keeps its record and its one setting under these folders: the run's own,
+    # never the user's.
+    for variable in ("XDG_STATE_HOME", "XDG_CONFIG_HOME"):
+        os.environ[variable] = tempfile.mkdtemp(prefix="abaquin-test-")
     if len(sys.argv) != 2:
         fail(__doc__)
     for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "openbox"):

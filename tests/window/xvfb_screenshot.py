@@ -113,6 +113,10 @@ def write_png(path, width, height, rows):
 
 
 def main():
+    # The window keeps its record and its one setting under these folders: the run's own,
+    # never the user's.
+    for variable in ("XDG_STATE_HOME", "XDG_CONFIG_HOME"):
+        os.environ[variable] = tempfile.mkdtemp(prefix="abaquin-test-")
     if len(sys.argv) not in (2, 3):
         fail(__doc__)
     program = sys.argv[1]
