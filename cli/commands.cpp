@@ -107,10 +107,6 @@ std::string usage(const Command& command) {
     return text;
 }
 
-}  // namespace
-
-namespace {
-
 // The commands in the order the help lists them.
 constexpr Command Commands[] = {
     {":mode", "NORMAL|FINANCE|SCIENCE|T/° *60", "le mode d'opération (sexa pour T/° *60)",

@@ -245,19 +245,10 @@ std::string placed(std::string_view line, const Refused& refused) {
 
 Converted toWindowText(std::string_view utf8) {
     Converted converted;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const std::size_t length = utf8CharacterLength(utf8, i);
-        if (length == 0) {
-            converted.refusal = "Le texte n'est pas de l'UTF-8 valide.";
-            return converted;
-        }
-        const std::string_view character = utf8.substr(i, length);
-        const auto byte = static_cast<unsigned char>(character.front());
-        if (byte < 0x20 || byte == 0x7F) {
-            converted.refusal = "Un caractère de contrôle ne peut pas être tapé.";
-            return converted;
-        }
+    converted.refusal = garbageIn(utf8);
+    if (!converted.refusal.empty()) return converted;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::string_view character = utf8.substr(i, utf8CharacterLength(utf8, i));
         // A whole character always converts. The window would take one that Windows-1252 cannot
         // write in its kept form and refuse it; the terminal says so before typing the line.
         const std::string bytes = utf8ToCp1252(character).value_or(std::string());
@@ -267,7 +258,7 @@ Converted toWindowText(std::string_view utf8) {
             return converted;
         }
         converted.bytes += bytes;
-        i += length;
+        i += character.size();
     }
     return converted;
 }
