@@ -1,6 +1,6 @@
-// abaquin: the calculator's window. Without arguments it opens the window; `--script FILE` plays
-// an event script of abaquin-cli's format against the real widgets and prints the same JSON
-// lines, read back from them.
+// abaquin: the calculator's window. Without arguments it opens the window, which keeps its record
+// on disk unless `--no-record` is given; `--script FILE` plays an event script of abaquin-cli's
+// format against the real widgets and prints the same JSON lines, read back from them.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,31 @@ namespace {
 using namespace abaquin;
 
 constexpr const char* Usage =
-    "usage: abaquin\n"
+    "usage: abaquin [--no-record]\n"
     "       abaquin --script FILE\n"
-    "Without arguments, opens the calculator's window. With --script, plays the event script FILE\n"
-    "(- for standard input) against the window and prints its state at each `show` line.\n";
+    "Without arguments, opens the calculator's window, which keeps its record on disk; with\n"
+    "--no-record, the window neither keeps it nor reads the record a previous window left.\n"
+    "With --script, plays the event script FILE (- for standard input) against the window and\n"
+    "prints its state at each `show` line.\n";
+
+// What the command line asked for.
+struct Request {
+    QString script;
+    bool keepRecord = true;
+};
+
+// Reads the arguments after the program's name, Qt's own options already taken out.
+std::optional<Request> readArguments(const QStringList& arguments) {
+    Request request;
+    if (arguments.size() == 2 && arguments[0] == QStringLiteral("--script")) {
+        request.script = arguments[1];
+    } else if (arguments.size() == 1 && arguments[0] == QStringLiteral("--no-record")) {
+        request.keepRecord = false;
+    } else if (!arguments.isEmpty()) {
+        return std::nullopt;
+    }
+    return request;
+}
 
 // Plays the script at `path` against the window, shown and active.
 int playScriptFile(KeypadDialog& window, const QString& path) {
@@ -77,27 +99,28 @@ bool displayFound(int argc, char** argv) {
     return x11 != nullptr && *x11 != '\0' && localXServerAnswers(x11);
 }
 
-// Makes the window and runs it, or plays `script` against it; the process ends when the window
-// closes.
-int run(const QString& script) {
+// Makes the window and runs it, or plays the request's script against it; the process ends when
+// the window closes.
+int run(const Request& request) {
     KeypadDialog window;
     if (!window.setUp()) {
         std::fputs("abaquin: the program's pictures cannot be loaded\n", stderr);
         return 1;
     }
-    if (script.isEmpty()) {
+    if (request.script.isEmpty()) {
         // Only a user's own window reads the setting: a script plays with the window as made.
         setKeptOnTop(window, keptOnTop());
         // A file-size limit reached by the journal is a failure the window reports, not the
         // end of the program.
         std::signal(SIGXFSZ, SIG_IGN);
-        // Only a user's own window keeps its record on disk; a script reads and writes none.
-        window.keepRecord();
+        // Only a user's own window keeps its record on disk, unless told not to; a script reads
+        // and writes none.
+        if (request.keepRecord) window.keepRecord();
         QObject::connect(&window, &QDialog::finished, qApp, &QCoreApplication::quit);
         window.show();
         return QApplication::exec();
     }
-    return playScriptFile(window, script);
+    return playScriptFile(window, request.script);
 }
 
 }  // namespace
@@ -117,12 +140,10 @@ int main(int argc, char** argv) {
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    QString script;
-    if (arguments.size() == 2 && arguments[0] == QStringLiteral("--script")) {
-        script = arguments[1];
-    } else if (!arguments.isEmpty()) {
+    const std::optional<Request> request = readArguments(arguments);
+    if (!request) {
         std::fputs(Usage, stderr);
         return ScriptError;
     }
-    return run(script);
+    return run(*request);
 }
