@@ -110,6 +110,18 @@ TEST_F(HeadlessWindowTest, TypingOnAKeyGoesOnInTheExpressionField) {
     EXPECT_EQ(window().field(ResultField).text, "8.00");
 }
 
+// A paste goes where typing goes: from a key into the expression field, as one change.
+TEST_F(HeadlessWindowTest, APasteOnAKeyGoesOnInTheExpressionField) {
+    ASSERT_EQ(window().focus(EqualsKey), std::nullopt);
+    takeEvents();
+    ASSERT_EQ(window().paste("2+3="), std::nullopt);
+    EXPECT_EQ(takeEvents(),
+              (Events{event("FocusLost", EqualsKey), event("FocusGained", ExpressionField),
+                      event("TextChanged", ExpressionField, "2+3=")}));
+    EXPECT_EQ(window().focusedControl(), ExpressionField);
+    EXPECT_EQ(window().field(ResultField).text, "5.00");
+}
+
 // Escape asks the question; Enter then answers its default, "Non", and the record stays.
 TEST_F(HeadlessWindowTest, EscapeThenEnterLeavesTheCalculatorOpen) {
     ASSERT_EQ(window().click(TwoKey), std::nullopt);

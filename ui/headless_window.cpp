@@ -91,7 +91,9 @@ EventError HeadlessWindow::type(std::string_view text) {
 }
 
 EventError HeadlessWindow::paste(std::string_view text) {
-    if (EventError refused = model_.refusePaste()) return refused;
+    const WindowModel::Keystroke routed = model_.paste();
+    if (routed.refused) return routed.refused;
+    if (!routed.typeIntoFocus) return std::nullopt;
     const int focused = focusedControl();
     TextField& field = fieldOf(focused);
     const std::size_t from = std::min({field.anchor, field.caret, field.text.size()});

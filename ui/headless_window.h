@@ -27,8 +27,8 @@ class HeadlessWindow : public ModelView {
     EventError click(int control) { return model_.click(control); }
     EventError focus(int control);           // as by the Tab key
     EventError type(std::string_view text);  // one character at a time; 0x08 is backspace
-    // The text arrives in the focused field at once, replacing the selection, as a paste does:
-    // one change of the field, so only its last character is tested.
+    // The text arrives at once, replacing the selection, as a paste does: one change of the
+    // field, so only its last character is tested. It goes where typing would (routePaste).
     EventError paste(std::string_view text);
     EventError pressKey(Key key) { return model_.pressKey(key); }
     EventError select(int selector, std::string_view item) { return model_.pick(selector, item); }

@@ -160,6 +160,13 @@ KeystrokeRoute routeKeystroke(int focused, std::string_view keystroke) {
     return KeystrokeRoute::Nowhere;
 }
 
+KeystrokeRoute routePaste(int focused) {
+    const Control* target = findControl(focused);
+    if (takesTyping(target)) return KeystrokeRoute::IntoFocusedField;
+    if (target == nullptr && focused != WindowControl) return KeystrokeRoute::Nowhere;
+    return KeystrokeRoute::IntoExpression;
+}
+
 EventError refuseTypingInto(int focused, std::string_view keystroke) {
     if (routeKeystroke(focused, keystroke) != KeystrokeRoute::Nowhere) return std::nullopt;
     const Control* target = findControl(focused);

@@ -46,6 +46,9 @@ EventError typeKeystrokes(std::string_view text,
 // had clicked into it first, and Backspace is the backspace key: typing works without the mouse.
 enum class KeystrokeRoute { IntoFocusedField, IntoExpression, AsBackspaceKey, Nowhere };
 KeystrokeRoute routeKeystroke(int focused, std::string_view keystroke);
+// Where a paste goes while `focused` has the focus: where typing goes. A field that takes typing
+// takes the paste; from anywhere else it goes into the expression field.
+KeystrokeRoute routePaste(int focused);
 // The keystroke goes nowhere while `focused` has the focus.
 EventError refuseTypingInto(int focused, std::string_view keystroke);
 EventError refuseAnswer(bool closed, bool questionOpen);

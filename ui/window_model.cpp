@@ -51,10 +51,7 @@ WindowModel::Keystroke WindowModel::keystroke(std::string_view typed) {
     if (EventError refused = refuseTypingInto(focused_, typed)) return {refused};
     switch (routeKeystroke(focused_, typed)) {
         case KeystrokeRoute::IntoExpression:
-            view().giveFocus(ExpressionField);
-            click(ExpressionField);
-            // The focus operation of the field may have sent the focus on.
-            return {std::nullopt, focused_ == ExpressionField};
+            return intoExpressionField();
         case KeystrokeRoute::AsBackspaceKey:
             // The key works as clicked, but the focus stays where the user left it.
             raise(EventKind::Click, BackspaceKey);
@@ -66,10 +63,25 @@ WindowModel::Keystroke WindowModel::keystroke(std::string_view typed) {
     return {std::nullopt, true};
 }
 
-EventError WindowModel::refusePaste() const {
-    if (EventError refused = refuseWhileModal()) return refused;
-    if (takesTyping(findControl(focused_))) return std::nullopt;
-    return "the focused control takes no paste";
+WindowModel::Keystroke WindowModel::paste() {
+    if (EventError refused = refuseWhileModal()) return {refused};
+    switch (routePaste(focused_)) {
+        case KeystrokeRoute::IntoFocusedField:
+            return {std::nullopt, true};
+        case KeystrokeRoute::IntoExpression:
+            return intoExpressionField();
+        case KeystrokeRoute::AsBackspaceKey:
+        case KeystrokeRoute::Nowhere:
+            break;
+    }
+    return {"the focused control takes no paste"};
+}
+
+WindowModel::Keystroke WindowModel::intoExpressionField() {
+    view().giveFocus(ExpressionField);
+    click(ExpressionField);
+    // The focus operation of the field may have sent the focus on.
+    return {std::nullopt, focused_ == ExpressionField};
 }
 
 void WindowModel::expressionEdited(std::string_view lastLine, bool holdsText) {

@@ -95,8 +95,10 @@ class WindowModel : public Display, public WindowRequests {
         bool typeIntoFocus = false;
     };
     Keystroke keystroke(std::string_view typed);
-    // A paste goes into the focused field only when that field takes typing.
-    EventError refusePaste() const;
+    // A paste (Ctrl+V, Shift+Insert) goes where typing goes, as routePaste says: into the focused
+    // field when it takes typing, otherwise into the expression field, which it moves the focus
+    // to as a typed character does. `typeIntoFocus` as for a keystroke.
+    Keystroke paste();
     // The user changed the expression field: its last line and whether any text is left. The
     // event carries only the end of the line that the keyboard operations read.
     void expressionEdited(std::string_view lastLine, bool holdsText);
@@ -141,6 +143,9 @@ class WindowModel : public Display, public WindowRequests {
 
   private:
     void moveFocus(int control);
+    // A character typed or a text pasted where the focus takes none: the expression field takes
+    // the focus, caret at the end, as a click there does.
+    Keystroke intoExpressionField();
     void learnExpression(const std::string& text);
     void raise(EventKind kind, int control, std::string text = {});
     void run(Event event);

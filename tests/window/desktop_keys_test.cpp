@@ -2,9 +2,12 @@
 // platform: key presses go to the widget that has the focus, clicks are mouse presses, and the
 // clipboard is the application's own.
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,11 +15,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "core/messages.h"
 #include "tests/window/open_window.h"
+#include "tests/window/primary_selection.h"
 #include "ui/controls.h"
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/qt_text.h"
@@ -48,6 +53,35 @@ class DesktopKeysTest : public OpenWindow {
             const int key = ch.unicode() < 0x7F ? ch.toUpper().unicode() : int{Qt::Key_unknown};
             press(key, QString(ch));
         }
+    }
+
+    // A double click as the platform delivers it to a widget: press, release, double click,
+    // release; the pointer is let go at `letGoAt`, moving there first with the button down.
+    static void doubleClick(QWidget* widget, QPoint at, QPoint letGoAt) {
+        struct Step {
+            QEvent::Type type;
+            QPoint at;
+            Qt::MouseButton button;
+            Qt::MouseButtons held;
+        };
+        const Step steps[] = {
+            {QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton},
+            {QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton},
+            {QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton},
+            {QEvent::MouseMove, letGoAt, Qt::NoButton, Qt::LeftButton},
+            {QEvent::MouseButtonRelease, letGoAt, Qt::LeftButton, Qt::NoButton},
+        };
+        for (const Step& step : steps) {
+            if (step.type == QEvent::MouseMove && letGoAt == at) continue;
+            QMouseEvent event(step.type, step.at, widget->mapToGlobal(step.at), step.button,
+                              step.held, Qt::NoModifier);
+            QApplication::sendEvent(widget, &event);
+        }
+        // The pointer rests until a next click would make no triple click.
+        QElapsedTimer rested;
+        rested.start();
+        while (rested.elapsed() <= QApplication::doubleClickInterval())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     QString result() { return static_cast<QLineEdit*>(window.control(ResultField))->text(); }
@@ -150,7 +184,9 @@ TEST_F(DesktopKeysTest, TheResultIsCopiedAsShownOrWithoutSeparators) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,234,000.00"));
 }
 
-TEST_F(DesktopKeysTest, ADoubleClickSelectsAWholeNumberAndCopyTakesTheSelection) {
+// The primary selection holds what the field shows selected, though Qt selected a word first;
+// a twitch of the pointer before the button is let go keeps the number.
+TEST_F(DesktopKeysTest, ADoubleClickSelectsAWholeNumberForCopyAndThePrimarySelection) {
     for (int key : {OneKey, TwoKey, ThreeKey, FourKey, TimesKey, OneKey, ZeroKey, ZeroKey, ZeroKey,
                     EqualsKey})
         click(key);
@@ -161,16 +197,96 @@ TEST_F(DesktopKeysTest, ADoubleClickSelectsAWholeNumberAndCopyTakesTheSelection)
     QTextCursor inside(field->document());
     inside.setPosition(comma + 2);  // between two zeros after the first separator
     const QPoint at = field->cursorRect(inside).center();
-    QMouseEvent down(QEvent::MouseButtonPress, at, field->viewport()->mapToGlobal(at),
-                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &down);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, at, field->viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field->viewport(), &twice);
-    QApplication::processEvents();
-    EXPECT_EQ(field->textCursor().selectedText(), QStringLiteral("1,234,000.00"));
+    for (const QPoint letGoAt : {at, at + QPoint(1, 0)}) {
+        clearPrimarySelection();
+        field->moveCursor(QTextCursor::End);
+        doubleClick(field->viewport(), at, letGoAt);
+        EXPECT_EQ(field->textCursor().selectedText(), QStringLiteral("1,234,000.00"));
+        expectPrimarySelection(QStringLiteral("1,234,000.00"));
+    }
     press(Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,234,000.00"));
+}
+
+// Qt would select the piece between two separators, "701".
+TEST_F(DesktopKeysTest, ADoubleClickInTheResultSelectsTheWholeNumberAndThePrimarySelection) {
+    for (int key : {OneKey, TwoKey, ThreeKey, FourKey, FiveKey, SixKey, SevenKey, TimesKey,
+                    ThreeKey, EqualsKey})
+        click(key);
+    auto* field = static_cast<QLineEdit*>(window.control(ResultField));
+    const QString number = QStringLiteral("3,703,701.00");
+    ASSERT_EQ(field->text(), number);
+    for (const int character : {0, 9}) {  // the first "3", the "7" of "701"
+        SCOPED_TRACE(character);
+        clearPrimarySelection();
+        field->setCursorPosition(character);
+        // Just after the caret placed before the character.
+        const QPoint at =
+            field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() + QPoint(2, 0);
+        field->deselect();
+        doubleClick(field, at, at);
+        EXPECT_EQ(field->selectedText(), number);
+        expectPrimarySelection(number);
+        // A twitch of the pointer before the button is let go.
+        field->deselect();
+        doubleClick(field, at, at + QPoint(1, 0));
+        EXPECT_EQ(field->selectedText(), number);
+        expectPrimarySelection(number);
+    }
+}
+
+// Clicking the arrow, as a user opens a list.
+TEST_F(DesktopKeysTest, EveryListDropsDownAsWideAsItsWidestItem) {
+    for (const int number : Selectors) {
+        auto* list = static_cast<QComboBox*>(window.control(number));
+        SCOPED_TRACE(list->accessibleName().toStdString());
+        clickWidget(list, QPoint(list->width() - 3, list->height() / 2));
+        const QAbstractItemView* view = list->view();
+        ASSERT_TRUE(view->isVisible());
+        int widest = 0;
+        for (int item = 0; item < list->count(); ++item)
+            widest = std::max(widest, view->fontMetrics().horizontalAdvance(list->itemText(item)));
+        EXPECT_GE(view->viewport()->width(), widest);
+        list->hidePopup();
+        QApplication::processEvents();
+    }
+}
+
+// Where the focus takes no typing, Ctrl+V and Shift+Insert paste into the expression field as a
+// typed character goes there, and the pasted line calculates; a list that takes typing keeps
+// its own paste.
+TEST_F(DesktopKeysTest, PastingWhereTheFocusTakesNoTypingGoesIntoTheExpressionField) {
+    struct Case {
+        const char* name;
+        int focused;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Ctrl+V on a key", ClearAllKey, Qt::Key_V, Qt::ControlModifier},
+        {"Shift+Insert on a key", ClearAllKey, Qt::Key_Insert, Qt::ShiftModifier},
+        {"Ctrl+V in the result", ResultField, Qt::Key_V, Qt::ControlModifier},
+        {"Shift+Insert in the result", ResultField, Qt::Key_Insert, Qt::ShiftModifier},
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("2+3="));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(ClearAllKey);
+        click(c.focused);
+        ASSERT_EQ(qtFocus(), c.focused);
+        press(c.key, {}, c.modifiers);
+        EXPECT_EQ(qtFocus(), ExpressionField);
+        EXPECT_EQ(result(), QStringLiteral("5.00"));
+    }
+
+    click(ClearAllKey);
+    auto* rate = static_cast<QComboBox*>(window.control(RateSelector));
+    click(RateSelector);
+    rate->lineEdit()->selectAll();
+    press(Qt::Key_V, {}, Qt::ControlModifier);
+    EXPECT_EQ(qtFocus(), RateSelector);
+    EXPECT_EQ(rate->lineEdit()->text(), QStringLiteral("2+3="));
+    EXPECT_EQ(window.expressionFieldText(), "");
 }
 
 TEST_F(DesktopKeysTest, PiShowsAsPiAndTypedPiMeansPi) {

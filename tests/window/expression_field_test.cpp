@@ -6,14 +6,17 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ops/output.h"
+#include "tests/window/primary_selection.h"
 #include "ui/controls.h"
 #include "ui/event_table.h"
 #include "ui/qt/dialog_units.h"
@@ -198,6 +201,40 @@ TEST_F(ExpressionFieldTest, CopyingAcrossFinishedLinesCopiesTheTextWithoutTheirB
     field.selectAll();
     field.copy();
     EXPECT_EQ(QApplication::clipboard()->text(), multiLineToQt(text));
+}
+
+// The field shows the split as a wrap, so a selection dragged across it is the line's own
+// characters, and so is the primary selection.
+TEST_F(ExpressionFieldTest, ASelectionDraggedAcrossASplitIsThePrimarySelectionAsShown) {
+    std::string text;
+    for (int calculation = 0; calculation < 100; ++calculation)
+        text += "] 12+34 = 46";
+    show(text, 0);
+    const QTextBlock first = field.document()->firstBlock();
+    ASSERT_TRUE(first.next().isValid()) << "the line was never split";
+    QTextCursor from(field.document());
+    from.setPosition(first.position() + first.length() - 4);
+    QTextCursor to(field.document());
+    to.setPosition(first.next().position() + 3);
+    field.setTextCursor(to);
+    field.ensureCursorVisible();
+    clearPrimarySelection();
+    const QPoint start = field.cursorRect(from).center();
+    const QPoint end = field.cursorRect(to).center();
+    for (const auto& [type, at, held] :
+         {std::tuple{QEvent::MouseButtonPress, start, Qt::MouseButtons(Qt::LeftButton)},
+          std::tuple{QEvent::MouseMove, end, Qt::MouseButtons(Qt::LeftButton)},
+          std::tuple{QEvent::MouseButtonRelease, end, Qt::MouseButtons(Qt::NoButton)}}) {
+        QMouseEvent event(type, at, field.viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(field.viewport(), &event);
+    }
+    QString selected = field.textCursor().selectedText();
+    ASSERT_TRUE(selected.contains(QChar::ParagraphSeparator)) << "the drag did not cross the split";
+    selected.remove(QChar::ParagraphSeparator);
+    EXPECT_EQ(selected, toQt(text.substr(static_cast<std::size_t>(first.length() - 4), 6)));
+    expectPrimarySelection(selected);
 }
 
 // A long typed line, with blanks and without, typed key by key after a record, taken back by

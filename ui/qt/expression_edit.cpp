@@ -1,5 +1,7 @@
 #include "ui/qt/expression_edit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -388,6 +390,7 @@ void ExpressionEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void ExpressionEdit::mousePressEvent(QMouseEvent* event) {
+    doubleClickedNumber_.reset();
     QPlainTextEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && clicked_) clicked_();
 }
@@ -416,6 +419,19 @@ void ExpressionEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     number.setPosition(block.position() + from);
     number.setPosition(block.position() + to, QTextCursor::KeepAnchor);
     setTextCursor(number);
+    doubleClickedNumber_.emplace(number.selectionStart(), number.selectionEnd());
+    // Qt has made the word it selected the primary selection.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+}
+
+void ExpressionEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (doubleClickedNumber_ && (event->buttons() & Qt::LeftButton) != 0) {
+        const int at = cursorForPosition(event->position().toPoint()).position();
+        if (at >= doubleClickedNumber_->first && at <= doubleClickedNumber_->second) return;
+    }
+    QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void ExpressionEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/record_lines.h"
@@ -61,8 +62,11 @@ class ExpressionEdit : public QPlainTextEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // Selects the whole number under the pointer, grouping and sign included, not the piece
-    // between two separators that a word would be.
+    // between two separators that a word would be; the primary selection holds it too.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // While the button of a double click is held on the number it selected, the number stays
+    // selected: Qt would go back to the word it selected itself.
+    void mouseMoveEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -117,6 +121,8 @@ class ExpressionEdit : public QPlainTextEdit {
     std::optional<int> splitWidth_;
     std::function<void()> edited_;
     std::function<void()> clicked_;
+    // The number a double click selected, until the next press.
+    std::optional<std::pair<int, int>> doubleClickedNumber_;
 };
 
 }  // namespace abaquin

@@ -10,6 +10,7 @@
 #include "ui/qt/picture_key.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/selector_list.h"
+#include "ui/qt/value_field.h"
 
 namespace abaquin {
 namespace {
@@ -149,6 +150,7 @@ QWidget* KeypadControls::makeField(const Control& row, QWidget& window) {
         expressionField_ = new ExpressionEdit(&window);
         return expressionField_;
     }
+    if (row.number == ResultField || row.number == MemoryField) return new ValueField(&window);
     auto* edit = new QLineEdit(&window);
     edit->setReadOnly(row.readOnly);
     return edit;

@@ -231,6 +231,7 @@ bool KeypadDialog::routeKeyPress(const QKeyEvent& key) {
         copy();
         return true;
     }
+    if (key.matches(QKeySequence::Paste)) return routePaste(key);
     if (routeKeystroke(key)) return true;
     if (key.key() == Qt::Key_F1) {
         model_.pressKey(Key::F1);
@@ -259,6 +260,19 @@ bool KeypadDialog::routeKeystroke(const QKeyEvent& key) {
     }
     const WindowModel::Keystroke routed = model_.keystroke(typed);
     if (routed.refused) return false;
+    if (routed.typeIntoFocus) {
+        QKeyEvent again(key.type(), key.key(), key.modifiers(), key.text());
+        QApplication::sendEvent(&expressionField(), &again);
+    }
+    return true;
+}
+
+bool KeypadDialog::routePaste(const QKeyEvent& key) {
+    const bool intoFocus =
+        abaquin::routePaste(focusedControl()) == KeystrokeRoute::IntoFocusedField;
+    const WindowModel::Keystroke routed = model_.paste();
+    if (routed.refused || intoFocus) return false;
+    // The same key again, now that the expression field has the focus: its own paste takes it.
     if (routed.typeIntoFocus) {
         QKeyEvent again(key.type(), key.key(), key.modifiers(), key.text());
         QApplication::sendEvent(&expressionField(), &again);

@@ -109,6 +109,9 @@ class KeypadDialog : public QDialog, public ModelView {
     // A keystroke on a control that takes no typing, which the model may send elsewhere; true
     // when it has been taken.
     bool routeKeystroke(const QKeyEvent& key);
+    // Ctrl+V or Shift+Insert: the paste goes where typing goes, the expression field's own
+    // paste wherever the focus is but in a field that takes typing; true when it has been taken.
+    bool routePaste(const QKeyEvent& key);
     void onFocusChanged(QWidget* now);
     void onExpressionEdited();
     void addContextItems(QMenu& menu, std::optional<int> control);

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "ui/qt/capitals_validator.h"
@@ -42,11 +43,23 @@ void SelectorList::showPopup() {
     // Before the list is placed, which some styles do around its current line, and after, for
     // the scrolling; neither picks the item.
     if (item.isValid()) view()->setCurrentIndex(item);
+    fitDropDownToItems();
     QComboBox::showPopup();
     if (item.isValid()) {
         view()->setCurrentIndex(item);
         view()->scrollTo(item, QAbstractItemView::PositionAtCenter);
     }
+}
+
+void SelectorList::fitDropDownToItems() {
+    // Measured as the view draws its items, in its own font, margins included; only now, since
+    // the items are made when the list first opens.
+    QAbstractItemView* list = view();
+    int width = list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth();
+    if (count() > maxVisibleItems() && list->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        width += list->verticalScrollBar()->sizeHint().width();
+    }
+    list->setMinimumWidth(width);
 }
 
 }  // namespace abaquin

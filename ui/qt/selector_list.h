@@ -24,6 +24,10 @@ class SelectorList : public QComboBox {
     void showPopup() override;
 
   private:
+    // The drop-down is at least as wide as its widest item, which a field as narrow as a unit
+    // list's would otherwise cut short.
+    void fitDropDownToItems();
+
     int number_;
 };
 
