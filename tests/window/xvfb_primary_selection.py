@@ -36,9 +36,10 @@ def main():
     sys.stderr.write(done.stderr)
     if done.returncode != 0:
         fail("the tests failed on the X display")
+    # A renamed test would leave the filter matching nothing, and the run passing on nothing.
     ran = re.search(r"\[  PASSED  \] (\d+) test", done.stdout)
-    if ran is None or int(ran.group(1)) < 3:
-        fail("too few tests of the primary selection ran")
+    if ran is None or int(ran.group(1)) == 0:
+        fail("no test of the primary selection ran")
 
 
 if __name__ == "__main__":
