@@ -122,6 +122,44 @@ TEST_F(HeadlessWindowTest, APasteOnAKeyGoesOnInTheExpressionField) {
     EXPECT_EQ(window().field(ResultField).text, "5.00");
 }
 
+// The mode, angle and unit lists are only chosen from: what is typed there goes on in the
+// expression field as from a key, and the list keeps its item.
+TEST_F(HeadlessWindowTest, TypingOnAListOnlyChosenFromGoesOnInTheExpressionField) {
+    const std::pair<int, const char*> picked[] = {{ModeSelector, "SCIENCE"},
+                                                  {AngleSelector, "RAD"},
+                                                  {LeftUnitList, "m"},
+                                                  {RightUnitList, "km"}};
+    for (const auto& [list, item] : picked) {
+        SCOPED_TRACE(item);
+        ASSERT_EQ(window().click(ClearAllKey), std::nullopt);
+        ASSERT_EQ(window().select(list, item), std::nullopt);
+        takeEvents();
+        ASSERT_EQ(window().type("1"), std::nullopt);
+        EXPECT_EQ(takeEvents(),
+                  (Events{event("FocusLost", list), event("FocusGained", ExpressionField),
+                          event("TextChanged", ExpressionField, "1")}));
+        EXPECT_EQ(window().field(list).text, item);
+        EXPECT_EQ(window().field(ExpressionField).text, "1");
+    }
+}
+
+// Enter in the rate list ends a typed rate as its '%' does, and calculates nothing.
+TEST_F(HeadlessWindowTest, EnterInTheRateListEndsTheTypedRate) {
+    model().setSelectorText(RateSelector, "8.25");
+    ASSERT_EQ(window().focus(RateSelector), std::nullopt);
+    ASSERT_EQ(window().type("20"), std::nullopt);
+    takeEvents();
+    ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
+    EXPECT_EQ(takeEvents(), (Events{event("TextChanged", RateSelector, "20%")}));
+    EXPECT_EQ(window().field(RateSelector).text, "20%");
+    EXPECT_EQ(calculator.state().settings.taxRate, 20);
+    // Closed already, the rate needs nothing more.
+    ASSERT_EQ(window().pressKey(Key::Enter), std::nullopt);
+    EXPECT_TRUE(takeEvents().empty());
+    EXPECT_EQ(window().focusedControl(), RateSelector);
+    EXPECT_EQ(window().field(ExpressionField).text, "");
+}
+
 // Escape asks the question; Enter then answers its default, "Non", and the record stays.
 TEST_F(HeadlessWindowTest, EscapeThenEnterLeavesTheCalculatorOpen) {
     ASSERT_EQ(window().click(TwoKey), std::nullopt);

@@ -124,11 +124,13 @@ Control makeControl(const Row& row) {
         .width = row.width,
         .height = row.height,
         .tabStop = tabStop,
-        .readOnly = isOneOf(row.number, {StatusLine, ResultField, MemoryField}),
+        // The mode, angle and unit lists take no typed text: nothing but a picked item changes
+        // what they hold.
+        .readOnly = isOneOf(row.number, {StatusLine, ResultField, MemoryField, ModeSelector,
+                                         AngleSelector, LeftUnitList, RightUnitList}),
         .hidden = row.number == DefaultButton,
         .reportsClicks = label && isOneOf(row.number, {ResultLabel, ModeLabel, DecimalsLabel,
                                                        BaseLabel, AngleLabel}),
-        .uppercase = row.number == ModeSelector,
     };
 }
 

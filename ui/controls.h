@@ -30,10 +30,11 @@ struct Control {
     int x, y;  // top-left corner in dialog units
     int width, height;
     bool tabStop;
-    bool readOnly;       // edits the user cannot type into
+    // Fields the user cannot type into, and lists that are only chosen from: their field shows
+    // the item in force, never a text typed over it.
+    bool readOnly;
     bool hidden;         // never visible, so never clicked or focused by the user
     bool reportsClicks;  // labels that tell the window when they are clicked
-    bool uppercase;      // a list whose edit field turns typed letters into capitals
 };
 
 // The window's caption, Windows-1252.

@@ -189,7 +189,7 @@ constexpr EventRow Rows[] = {
     {E::TextChanged, ExpressionField, 0, typeIntoExpression},
     {E::FocusLost, ExpressionField, 0, run<onExpressionFocusLost>},
 
-    // Selectors. Typing into the mode and angle lists changes nothing until an item is picked.
+    // Selectors. The mode, angle and unit lists take no typed text: only a picked item counts.
     {E::SelectionChanged, ModeSelector, 0, runWithText<selectMode>},
     {E::SelectionChanged, BaseSelector, 0, selectBase},
     {E::TextChanged, BaseSelector, 0, typeBase},

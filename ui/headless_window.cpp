@@ -124,16 +124,11 @@ void HeadlessWindow::typeCharacter(std::string_view keystroke) {
         field.text.erase(from, to - from);
         field.anchor = field.caret = from;
     } else {
-        const Control* target = findControl(focused);
-        std::string typed(keystroke);
-        if (typed.size() == 1 && target != nullptr && target->uppercase) {
-            typed[0] = toCapital(typed[0]);
-        }
         // Every typed character is a change, even one that replaces a selection of itself: the
         // field reports each edit the user makes.
         changed = true;
-        field.text.replace(from, to - from, typed);
-        field.anchor = field.caret = from + typed.size();
+        field.text.replace(from, to - from, keystroke);
+        field.anchor = field.caret = from + keystroke.size();
     }
     if (changed) reportEdit(field);
 }

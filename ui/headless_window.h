@@ -60,6 +60,7 @@ class HeadlessWindow : public ModelView {
     void expressionCaretToEnd() override;
     void selectExpressionChar(std::size_t fromEnd) override;
     std::string_view expressionLastLine() const override;
+    std::string selectorText(int selector) const override { return field(selector).text; }
     // Without widgets there is no focus to hand over, no sound and nothing to open or close: the
     // model keeps the focus, the question and the closed state, and observers see the beeps.
     void giveFocus(int) override {}

@@ -52,25 +52,6 @@ bool takesTyping(const Control* control) {
            !control->readOnly;
 }
 
-char toCapital(char ch) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)) {
-        return static_cast<char>(byte - 0x20);
-    }
-    switch (byte) {
-        case 0x9A:
-            return '\x8A';  // š
-        case 0x9C:
-            return '\x8C';  // œ
-        case 0x9E:
-            return '\x8E';  // ž
-        case 0xFF:
-            return '\x9F';  // ÿ
-        default:
-            return ch;
-    }
-}
-
 EventError refuseWhileModal(bool closed, const std::optional<std::string>& question) {
     if (closed) return "the window is closed";
     if (question) return "the question \"" + cp1252ToUtf8(*question) + "\" waits for an answer";

@@ -20,11 +20,9 @@ enum class Key { Enter, Escape, F1 };
 using EventError = std::optional<std::string>;
 
 bool isPushButton(const Control* control);
-// An edit field or a list's edit field that the user can type into.
+// An edit field or a list's edit field that the user can type into: the base, decimals and rate
+// lists among the lists.
 bool takesTyping(const Control* control);
-// The mode selector turns typed letters into capitals, accented ones included, as the
-// platform's upper-case edit fields do for Windows-1252.
-char toCapital(char ch);
 
 // Nothing reaches the window once it is closed, nor while the question waits for its answer.
 EventError refuseWhileModal(bool closed, const std::optional<std::string>& question);
@@ -41,9 +39,10 @@ EventError refuseTypedText(std::string_view text);
 EventError typeKeystrokes(std::string_view text,
                           const std::function<EventError(std::string_view)>& keystroke);
 // Where one keystroke (a character, or 0x08 for Backspace) goes while `focused` has the focus.
-// A field that takes typing keeps its own keys. Anywhere else (a key, a read-only field, the
-// window) a character the expression field takes as part of a line goes there, as if the user
-// had clicked into it first, and Backspace is the backspace key: typing works without the mouse.
+// A field that takes typing keeps its own keys. Anywhere else (a key, a read-only field, a list
+// only chosen from, the window) a character the expression field takes as part of a line goes
+// there, as if the user had clicked into it first, and Backspace is the backspace key: typing works
+// without the mouse.
 enum class KeystrokeRoute { IntoFocusedField, IntoExpression, AsBackspaceKey, Nowhere };
 KeystrokeRoute routeKeystroke(int focused, std::string_view keystroke);
 // Where a paste goes while `focused` has the focus: where typing goes. A field that takes typing

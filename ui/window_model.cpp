@@ -114,6 +114,10 @@ EventError WindowModel::pressKey(Key key) {
     if (question_) return answer(false);
     switch (key) {
         case Key::Enter:
+            if (focused_ == RateSelector) {
+                endTypedRate();
+                break;
+            }
             // Enter calculates wherever the focus is, on a push button too: after the keys 1, +
             // and 2 it must give 3, not press 2 again. Space still presses the focused button.
             raise(EventKind::Click, DefaultButton,
@@ -166,6 +170,17 @@ void WindowModel::moveFocus(int control) {
     raise(EventKind::FocusGained, control);
     // The expression field shows its end whichever way the focus came.
     if (focused_ == ExpressionField) view().expressionCaretToEnd();
+}
+
+void WindowModel::endTypedRate() {
+    // Someone who types 20 into the rate list and presses Enter means the rate 20, not a
+    // calculation of the expression field's line: Enter closes the rate as its '%' does, typed
+    // at the end of the field. A rate closed already needs nothing more.
+    std::string text = view().selectorText(RateSelector);
+    if (text.ends_with('%')) return;
+    text += '%';
+    showField(RateSelector, text);
+    raise(EventKind::TextChanged, RateSelector, std::move(text));
 }
 
 void WindowModel::raise(EventKind kind, int control, std::string text) {

@@ -38,8 +38,8 @@ class ModelView {
     virtual void showRecord(const std::string& text, std::size_t unchangedPrefix) = 0;
     // Any other text for the expression field.
     virtual void writeExpression(const std::string& text) = 0;
-    // The user picked `item` of `selector`: its edit field shows it, all selected, so typing
-    // replaces it.
+    // The user picked `item` of `selector`: its edit field shows it, all selected, as a focused
+    // list shows its text; in a list that takes typing, typing then replaces it.
     virtual void showPickedItem(int selector, std::string_view item) = 0;
     virtual void expressionCaretToEnd() = 0;
     // Selects the character `fromEnd` characters before the end of the expression field.
@@ -48,6 +48,8 @@ class ModelView {
     // record can be megabytes on one line, too long to copy at every key. It holds until the
     // field next changes.
     virtual std::string_view expressionLastLine() const = 0;
+    // The text of a selector's edit field as the user left it, read only when Enter needs it.
+    virtual std::string selectorText(int selector) const = 0;
     // The keyboard focus goes to `control` because the model says so, not because the user
     // moved it; a view without widgets has nothing to do.
     virtual void giveFocus(int control) = 0;
@@ -146,6 +148,7 @@ class WindowModel : public Display, public WindowRequests {
     // A character typed or a text pasted where the focus takes none: the expression field takes
     // the focus, caret at the end, as a click there does.
     Keystroke intoExpressionField();
+    void endTypedRate();
     void learnExpression(const std::string& text);
     void raise(EventKind kind, int control, std::string text = {});
     void run(Event event);

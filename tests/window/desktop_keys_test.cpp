@@ -14,10 +14,14 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextCursor>
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/messages.h"
 #include "tests/window/open_window.h"
@@ -85,6 +89,60 @@ class DesktopKeysTest : public OpenWindow {
     }
 
     QString result() { return static_cast<QLineEdit*>(window.control(ResultField))->text(); }
+    QComboBox* list(int selector) { return static_cast<QComboBox*>(window.control(selector)); }
+    // What a one-line field or a list's field shows, Windows-1252.
+    std::string shown(int control) {
+        if (auto* field = qobject_cast<QLineEdit*>(window.control(control)))
+            return fromQt(field->text());
+        return fromQt(list(control)->currentText());
+    }
+
+    // Opens a list with a click on its arrow, as a user does.
+    void openList(int selector) {
+        QComboBox* combo = list(selector);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxArrow, combo);
+        clickWidget(combo, arrow.center());
+        ASSERT_TRUE(combo->view()->isVisible()) << selector;
+    }
+
+    // Opens the list and clicks `item` in it: the pointer moves onto the item, then presses.
+    void pickWithMouse(int selector, const QString& item) {
+        ASSERT_NO_FATAL_FAILURE(openList(selector));
+        QAbstractItemView* view = list(selector)->view();
+        const int row = list(selector)->findText(item, Qt::MatchExactly);
+        ASSERT_GE(row, 0) << item.toStdString();
+        QWidget* items = view->viewport();
+        const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+        ASSERT_TRUE(items->rect().contains(at)) << item.toStdString() << " is in sight";
+        for (const auto& [type, buttons] :
+             {std::pair{QEvent::MouseMove, Qt::MouseButtons()},
+              std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+              std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons()}}) {
+            QMouseEvent event(type, QPointF(at), QPointF(items->mapToGlobal(at)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(items, &event);
+            QApplication::processEvents();
+        }
+        ASSERT_FALSE(view->isVisible()) << "the click on " << item.toStdString() << " picked it";
+    }
+
+    // A key pressed while a list is open: the open list has the keyboard.
+    void pressInOpenList(int key, const QString& text = {}) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QWidget* target = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &up);
+        QApplication::processEvents();
+    }
     QPlainTextEdit* expressionField() {
         return static_cast<QPlainTextEdit*>(window.control(ExpressionField));
     }
@@ -267,6 +325,7 @@ TEST_F(DesktopKeysTest, PastingWhereTheFocusTakesNoTypingGoesIntoTheExpressionFi
         {"Shift+Insert on a key", ClearAllKey, Qt::Key_Insert, Qt::ShiftModifier},
         {"Ctrl+V in the result", ResultField, Qt::Key_V, Qt::ControlModifier},
         {"Shift+Insert in the result", ResultField, Qt::Key_Insert, Qt::ShiftModifier},
+        {"Ctrl+V in the Mode list", ModeSelector, Qt::Key_V, Qt::ControlModifier},
     };
     QGuiApplication::clipboard()->setText(QStringLiteral("2+3="));
     for (const Case& c : cases) {
@@ -305,6 +364,91 @@ TEST_F(DesktopKeysTest, PiShowsAsPiAndTypedPiMeansPi) {
     expressionField()->selectAll();
     press(Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QChar(0x03C0)));
+}
+
+// The mode, angle and unit lists are only chosen from: once an item is picked with the mouse,
+// typing goes on in the expression field as from a key, and the list keeps showing what is in
+// force.
+TEST_F(DesktopKeysTest, TypingAfterAListIsPickedCalculatesAndTheListKeepsItsItem) {
+    struct Case {
+        const char* name;
+        int selector;
+        const char* item;
+        const char* sine;  // of 30 typed as 30s=, in SCIENCE mode; degrees go through the unit
+                           // table's factor
+    };
+    const Case cases[] = {
+        {"mode", ModeSelector, "SCIENCE", "0.49999993453"},
+        {"angle", AngleSelector, "RAD", "-0.988031624093"},
+        {"unit", LeftUnitList, "lb", "-0.988031624093"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(pickWithMouse(c.selector, toQt(c.item)));
+        ASSERT_EQ(qtFocus(), c.selector);
+        const std::string before = window.expressionFieldText();
+        typeKeys(QStringLiteral("30s="));
+        EXPECT_EQ(qtFocus(), ExpressionField);
+        EXPECT_EQ(shown(ResultField), c.sine);
+        EXPECT_TRUE(window.expressionFieldText()
+                        .substr(before.size())
+                        .ends_with(std::string("sin{30} = ") + c.sine + ">"))
+            << window.expressionFieldText();
+        EXPECT_EQ(shown(c.selector), c.item);
+        EXPECT_EQ(shown(ModeSelector), "SCIENCE");
+    }
+}
+
+TEST_F(DesktopKeysTest, AnOpenListMovesThroughItsItemsWithArrowsLettersAndPageKeys) {
+    struct Case {
+        const char* name;
+        int selector;
+        std::vector<std::pair<int, QString>> keys;
+        const char* picked;
+    };
+    const Case cases[] = {
+        {"arrows", ModeSelector, {{Qt::Key_Down, {}}, {Qt::Key_Down, {}}}, "SCIENCE"},
+        {"page key", ModeSelector, {{Qt::Key_PageUp, {}}}, "NORMAL"},
+        {"a letter", AngleSelector, {{Qt::Key_R, "r"}}, "RAD"},
+        {"a letter among the units", RightUnitList, {{Qt::Key_O, "o"}}, "oz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string record = window.expressionFieldText();
+        ASSERT_NO_FATAL_FAILURE(openList(c.selector));
+        for (const auto& [key, text] : c.keys)
+            ASSERT_NO_FATAL_FAILURE(pressInOpenList(key, text));
+        EXPECT_EQ(fromQt(list(c.selector)->view()->currentIndex().data().toString()), c.picked);
+        ASSERT_NO_FATAL_FAILURE(pressInOpenList(Qt::Key_Return, QStringLiteral("\r")));
+        EXPECT_FALSE(list(c.selector)->view()->isVisible());
+        EXPECT_EQ(shown(c.selector), c.picked);
+        EXPECT_EQ(window.expressionFieldText(), record) << "nothing went to the expression field";
+    }
+    EXPECT_EQ(window.state().settings.rightUnitText, "oz");
+    EXPECT_EQ(window.state().settings.angleText, "RAD");
+}
+
+// Enter in the rate list ends a typed rate, as its '%' does, instead of calculating.
+TEST_F(DesktopKeysTest, EnterEndsARateTypedIntoTheRateList) {
+    for (int key : {OneKey, PlusKey, TwoKey, EqualsKey})
+        click(key);
+    const std::string record = window.expressionFieldText();
+    list(RateSelector)->setFocus(Qt::TabFocusReason);  // as the Tab key does: its text selected
+    QApplication::processEvents();
+    typeKeys(QStringLiteral("20"));
+    EXPECT_EQ(shown(RateSelector), "20");
+    EXPECT_EQ(window.state().settings.taxRate, 8.25) << "not yet ended";
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(window.state().settings.taxRate, 20);
+    EXPECT_EQ(shown(StatusLine), "Le taux est fix\xE9 \xE0 20%");
+    EXPECT_EQ(shown(RateSelector), "20%");
+    EXPECT_EQ(window.expressionFieldText(), record) << "Enter calculated nothing";
+    EXPECT_EQ(shown(ResultField), "3.00");
+    EXPECT_EQ(qtFocus(), RateSelector);
+
+    for (int key : {OneKey, ZeroKey, ZeroKey, TaxKey, EqualsKey})
+        click(key);
+    EXPECT_EQ(shown(ResultField), "120.00");
 }
 
 // A line longer than the calculator takes (a mebibyte, '=' included), pasted with the keyboard

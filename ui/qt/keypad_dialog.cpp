@@ -393,8 +393,13 @@ void KeypadDialog::writeExpression(const std::string& text) {
 }
 
 void KeypadDialog::showPickedItem(int selector, std::string_view) {
-    // The list shows the item already; its text is selected, so typing replaces it.
+    // The list shows the item already; its text is selected, as a focused list shows it.
     if (SelectorList* list = controls_->selector(selector)) list->lineEdit()->selectAll();
+}
+
+std::string KeypadDialog::selectorText(int selector) const {
+    const SelectorList* list = controls_->selector(selector);
+    return list == nullptr ? std::string() : fromQt(list->currentText());
 }
 
 std::string_view KeypadDialog::expressionLastLine() const {

@@ -77,6 +77,7 @@ class KeypadDialog : public QDialog, public ModelView {
     void expressionCaretToEnd() override;
     void selectExpressionChar(std::size_t fromEnd) override;
     std::string_view expressionLastLine() const override;
+    std::string selectorText(int selector) const override;
     // ModelView: the other fields and the lists.
     void showText(int control, const std::string& text) override;
     void showPickedItem(int selector, std::string_view item) override;

@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "ui/qt/capitals_validator.h"
 #include "ui/qt/dialog_units.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/selector_items.h"
@@ -33,7 +32,9 @@ SelectorList::SelectorList(const Control& row, const QRect& place, const DialogU
     const int itemHeight = std::max(1, parent->fontMetrics().height());
     setMaxVisibleItems(std::max(
         1, (units.toPixelsY(row.height) - units.toPixelsY(ClosedListHeight)) / itemHeight));
-    if (row.uppercase) setValidator(new CapitalsValidator(this));
+    // A list only chosen from keeps the field's look, but no keystroke, paste or drop changes
+    // its text; the window sends characters typed there on to the expression field.
+    lineEdit()->setReadOnly(row.readOnly);
 }
 
 void SelectorList::showPopup() {

@@ -1,6 +1,7 @@
-// One of the window's seven selectors: an editable drop-down list whose items come from the
-// window table, whose field the program writes without picking an item, and whose text the user
-// may type freely.
+// One of the window's seven selectors: a drop-down list with a field, whose items come from the
+// window table and whose field the program writes without picking an item. The user may type
+// freely into the field of a list that takes typed text; the others are only chosen from, and
+// their field shows the item in force.
 #pragma once
 
 #include <QComboBox>
