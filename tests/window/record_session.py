@@ -174,24 +174,15 @@ class Desktop:
         if not wait_until(lambda: "window id" in run(self.env, "xprop", "-root", "_NET_SUPPORTING_WM_CHECK")[1]):
             fail("Openbox did not start")
 
-    def start(self, limits=None):
-        """A new window, active, once mapped: (process, window id). `limits` are resource
-        limits the process starts with, as {RLIMIT_X: value}."""
-
-        def set_limits():
-            import resource
-
-            for name, value in (limits or {}).items():
-                resource.setrlimit(name, (value, resource.getrlimit(name)[1]))
-
-        process = subprocess.Popen(
-            [self.program],
-            env=self.env,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-            preexec_fn=set_limits if limits else None,
-        )
+    def spawn(self):
+        """A new window's process, started."""
+        process = subprocess.Popen([self.program], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(process)
+        return process
+
+    def start(self):
+        """A new window, active, once mapped: (process, window id)."""
+        process = self.spawn()
         window = None
         deadline = time.time() + 30
         while window is None and time.time() < deadline and process.poll() is None:

@@ -8,6 +8,8 @@ After each kill the record the window left must be the record it held after some
 than the last calculation seen finished more than a second before the kill: every such
 calculation is there, in order, and nothing that was not typed. The next window must start with
 exactly that record, ended as a restored tape is, and the killed window's journal must be gone.
+Now and then a window is also killed while it starts, before, while or after it takes the record
+back: the record must come back whole all the same, and any journal kept beside it hold a copy.
 
 usage: xvfb_record_random_kills.py ABAQUIN ABAQUIN-CLI   (ABAQUIN_SEED=N replays a run)
 """
@@ -33,11 +35,15 @@ from xvfb_screenshot import fail  # noqa: E402
 ROUNDS = 4
 
 
-def own_journal(desk, process, record, left):
-    """The new window's journal, once it holds `record` and the journal `left` is gone."""
+def own_journal(desk, process, record, left, copies=()):
+    """The new window's journal, once it holds `record` and the journal `left` is gone; any
+    other journal left must hold one of `copies`, older copies of the record restored."""
+
+    def own():
+        return [path for path in journals(desk.state) if "/record-%d-" % process.pid in path]
 
     def ready():
-        found = [path for path in journals(desk.state) if "/record-%d-" % process.pid in path]
+        found = own()
         return len(found) == 1 and journal_text(found[0]) == record and (left is None or not os.path.exists(left))
 
     if not wait_until(ready, timeout=20):
@@ -45,17 +51,35 @@ def own_journal(desk, process, record, left):
             "the new window did not start with %r: journals %r"
             % (record, {path: journal_text(path) for path in journals(desk.state)})
         )
-    return [path for path in journals(desk.state) if "/record-%d-" % process.pid in path][0]
+    others = {path: journal_text(path) for path in journals(desk.state) if path != own()[0]}
+    if any(text not in copies for text in others.values()):
+        fail("journals left beside the new window's: %r" % others)
+    return own()[0]
 
 
-def play_round(desk, cli, rng, record, left):
+def killed_at_start(desk, rng, record, left):
+    """A window killed a random while after it was started, before, while or after it takes back
+    the record left: the record must survive, whole, for the next window. Returns the records
+    that journals kept beside the next window's may hold."""
+    left_record = journal_text(left) if left else None
+    process = desk.spawn()
+    time.sleep(rng.uniform(0.0, 1.5))
+    desk.kill(process)
+    # Either journal may now hold the tape, the killed window's restored copy or the one left
+    # before it; the next start restores the newer and may keep the other for a while.
+    return [text for text in (record, left_record) if text is not None]
+
+
+def play_round(desk, cli, rng, record, left, copies):
     """Starts a window that must restore `record`, calculates until a random kill, and returns
-    the record the killed window left and its journal."""
+    the record the killed window left and its journal. Other journals may hold only `copies`,
+    to which copies kept on the way are added."""
+    early = rng.random() < 0.25
+    if early:
+        copies.update(killed_at_start(desk, rng, record, left))
+        left = None
     process, window = desk.start()
-    journal = own_journal(desk, process, record, left)
-    others = set(journals(desk.state)) - {journal}
-    if others:
-        fail("journals left beside the new window's: %r" % sorted(others))
+    journal = own_journal(desk, process, record, left, copies)
 
     calculations = [random_calculation(rng) for _ in range(rng.randint(3, 6))]
     units = [unit for calculation in calculations for unit in calculation]
@@ -107,7 +131,7 @@ def play_round(desk, cli, rng, record, left):
             "after %d of %d keys (%d finished more than a second before the kill) the record "
             "left is %r, not one of %r" % (sent, len(units), oldest, left_record, allowed)
         )
-    return left_record, journal, oldest > 0
+    return left_record, journal, oldest > 0, early
 
 
 def main():
@@ -118,22 +142,24 @@ def main():
     started = time.time()
     desk = Desktop(program)
     try:
-        record, left, checked = b"", None, 0
+        record, left, checked, early, copies = b"", None, 0, 0, set()
         for _ in range(ROUNDS):
-            left_record, left, some = play_round(desk, cli, rng, record, left)
+            left_record, left, some, starting = play_round(desk, cli, rng, record, left, copies)
             checked += some
+            early += starting
             record = restored(left_record)
         # The last window left must come back too.
         process, _ = desk.start()
-        own_journal(desk, process, record, left)
+        own_journal(desk, process, record, left, copies)
     except SystemExit:
         print("xvfb test: seed %d (ABAQUIN_SEED=%d replays it)" % (seed, seed), file=sys.stderr)
         raise
     finally:
         desk.close()
     print(
-        "xvfb test: %d kills in %.0f s (seed %d), %d with calculations older than a second; the "
-        "record came back each time, whole and nothing more" % (ROUNDS, time.time() - started, seed, checked)
+        "xvfb test: %d kills in %.0f s (seed %d), %d while starting, %d with calculations older "
+        "than a second; the record came back each time, whole and nothing more"
+        % (ROUNDS + early, time.time() - started, seed, early, checked)
     )
 
 
