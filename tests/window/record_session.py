@@ -3,10 +3,10 @@ of its own, windows started and found by their process, keys clicked and lines t
 does, the journals read back as the next start reads them, and what the record must hold after
 each step, as abaquin-cli computes it from the same events.
 """
-import glob
 import json
 import os
 import random
+import resource
 import shutil
 import signal
 import subprocess
@@ -78,10 +78,6 @@ def parse_journal(data):
             fail("a journal entry %r at byte %d that no window writes" % (kind, at))
         at = end
     return text, ended
-
-
-def journals(state):
-    return sorted(glob.glob(os.path.join(state, "abaquin", "record-*.journal")))
 
 
 def journal_text(path):
@@ -156,7 +152,7 @@ class Desktop:
     """Xvfb and Openbox, and folders of the run's own for the window's files."""
 
     def __init__(self, program):
-        for tool in ("Xvfb", "xdotool", "xwininfo", "openbox"):
+        for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "openbox"):
             if shutil.which(tool) is None:
                 fail(tool + " is not installed (make setup installs it)")
         self.program = program
@@ -174,15 +170,27 @@ class Desktop:
         if not wait_until(lambda: "window id" in run(self.env, "xprop", "-root", "_NET_SUPPORTING_WM_CHECK")[1]):
             fail("Openbox did not start")
 
-    def spawn(self):
-        """A new window's process, started."""
-        process = subprocess.Popen([self.program], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def spawn(self, file_size=None):
+        """A new window's process, started, with `file_size` as its limit on the size of the
+        files it writes, when given: writes beyond it fail as on a full disk, with no signal."""
+
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size, resource.RLIM_INFINITY))
+
+        process = subprocess.Popen(
+            [self.program],
+            env=self.env,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            preexec_fn=None if file_size is None else limit,
+        )
         self.processes.append(process)
         return process
 
-    def start(self):
+    def start(self, file_size=None):
         """A new window, active, once mapped: (process, window id)."""
-        process = self.spawn()
+        process = self.spawn(file_size)
         window = None
         deadline = time.time() + 30
         while window is None and time.time() < deadline and process.poll() is None:

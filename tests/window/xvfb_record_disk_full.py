@@ -6,8 +6,9 @@ as on a full disk (the window ignores SIGXFSZ), without mounting anything.
 While the disk is full the window goes on calculating and its journal stays as it was, whole;
 once the disk has room again, a later calculation writes the whole record, the ones calculated
 meanwhile included, with the results abaquin-cli gives for the same keys. A window killed while
-the disk is full leaves the record kept before it filled, which the next start restores; nothing
-is set aside as damaged. What the status line says is checked in record_window_test.cpp.
+the disk is full leaves the record kept before it filled, which the next start restores, even
+after a window started on the full disk; nothing is set aside as damaged. What the status line
+says is checked in record_window_test.cpp.
 
 usage: xvfb_record_disk_full.py ABAQUIN ABAQUIN-CLI   (ABAQUIN_SEED=N replays a run)
 """
@@ -22,12 +23,11 @@ from record_session import (  # noqa: E402
     Desktop,
     expected_records,
     journal_text,
-    journals,
     random_calculation,
     restored,
     seeded,
 )
-from xvfb_record_after_kill import wait_until  # noqa: E402
+from xvfb_record_after_kill import journals, wait_until  # noqa: E402
 from xvfb_screenshot import fail  # noqa: E402
 
 FULL = 10  # bytes: less than a journal's header, so that no write of one fits
@@ -111,6 +111,7 @@ def main():
         # Room again: the window tries again some seconds after its last failure, at a change,
         # and then writes the whole record, what it calculated meanwhile included.
         make_room(first.process)
+        full_until = first.done
         deadline = time.time() + 20
         while journal_text(first.journal) != first.record():
             if time.time() > deadline or first.done == len(first.calculations):
@@ -120,7 +121,7 @@ def main():
                 )
             first.calculate()
             wait_until(lambda: journal_text(first.journal) == first.record(), timeout=1.0)
-        kept = first.record()
+        kept, again = first.record(), first.done - full_until
         desk.kill(first.process)
 
         second = Session(desk, cli, rng, restored(kept), first.journal)
@@ -130,7 +131,14 @@ def main():
         # Killed while the disk was full: what was kept before it filled comes back.
         if journal_text(second.journal) != second.after[0]:
             fail("killed on a full disk, the window left %r" % journal_text(second.journal))
-        Session(desk, cli, rng, restored(second.after[0]), second.journal)
+        # A window started on the full disk takes the record back into its memory alone: the
+        # journal it came from stays, so that killed, it loses nothing.
+        third, _ = desk.start(file_size=FULL)
+        time.sleep(1.0)
+        desk.kill(third)
+        Session(desk, cli, rng, restored(second.after[0]), None)
+        if os.path.exists(second.journal):
+            fail("the journal taken back was left: %s" % second.journal)
         damaged = glob.glob(os.path.join(desk.state, "abaquin", "*.damaged"))
         if damaged:
             fail("journals set aside as damaged: %r" % damaged)
@@ -140,8 +148,9 @@ def main():
     finally:
         desk.close()
     print(
-        "xvfb test: the window calculated on a full disk and kept its whole record once it had "
-        "room (%.0f s, seed %d)" % (time.time() - started, seed)
+        "xvfb test: the window calculated on a full disk and kept its whole record again, %d "
+        "calculation%s after it had room (%.0f s, seed %d)"
+        % (again, "" if again == 1 else "s", time.time() - started, seed)
     )
 
 

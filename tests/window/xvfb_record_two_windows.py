@@ -16,12 +16,11 @@ from record_session import (  # noqa: E402
     Desktop,
     expected_records,
     journal_text,
-    journals,
     random_calculation,
     restored,
     seeded,
 )
-from xvfb_record_after_kill import wait_until  # noqa: E402
+from xvfb_record_after_kill import journals, wait_until  # noqa: E402
 from xvfb_screenshot import fail  # noqa: E402
 
 
