@@ -15,7 +15,7 @@ import time
 import zlib
 
 from xvfb_help_placement import client_size, run
-from xvfb_record_after_kill import wait_until
+from xvfb_record_after_kill import journals, wait_until
 from xvfb_screenshot import CAPTION, DIALOG, fail, start_xvfb
 
 # Keypad keys: control number and rectangle in dialog units (x, y, width, height).
@@ -87,6 +87,13 @@ def journal_text(path):
             return parse_journal(file.read())[0]
     except FileNotFoundError:
         return None
+
+
+def journal_of(state, process):
+    """The journal of the window run by `process`, named after its process id; None while it
+    has none."""
+    found = [path for path in journals(state) if "/record-%d-" % process.pid in path]
+    return found[0] if len(found) == 1 else None
 
 
 def restored(left):

@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from record_session import (  # noqa: E402
     Desktop,
     expected_records,
+    journal_of,
     journal_text,
     random_calculation,
     restored,
@@ -58,12 +59,12 @@ class Session:
         self.done = 0
 
         def ready():
-            found = [path for path in journals(desk.state) if "/record-%d-" % self.process.pid in path]
-            return len(found) == 1 and journal_text(found[0]) == record and (left is None or not os.path.exists(left))
+            own = journal_of(desk.state, self.process)
+            return own and journal_text(own) == record and (left is None or not os.path.exists(left))
 
         if not wait_until(ready, timeout=20):
             fail("the window did not start with %r: %r" % (record, {p: journal_text(p) for p in journals(desk.state)}))
-        self.journal = [path for path in journals(desk.state) if "/record-%d-" % self.process.pid in path][0]
+        self.journal = journal_of(desk.state, self.process)
 
     def record(self):
         return self.after[self.done - 1] if self.done else self.start

@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from record_session import (  # noqa: E402
     Desktop,
     expected_records,
+    journal_of,
     journal_text,
     random_calculation,
     restored,
@@ -38,22 +39,20 @@ def own_journal(desk, process, record, left, copies=()):
     """The new window's journal, once it holds `record` and the journal `left` is gone; any
     other journal left must hold one of `copies`, older copies of the record restored."""
 
-    def own():
-        return [path for path in journals(desk.state) if "/record-%d-" % process.pid in path]
-
     def ready():
-        found = own()
-        return len(found) == 1 and journal_text(found[0]) == record and (left is None or not os.path.exists(left))
+        own = journal_of(desk.state, process)
+        return own and journal_text(own) == record and (left is None or not os.path.exists(left))
 
     if not wait_until(ready, timeout=20):
         fail(
             "the new window did not start with %r: journals %r"
             % (record, {path: journal_text(path) for path in journals(desk.state)})
         )
-    others = {path: journal_text(path) for path in journals(desk.state) if path != own()[0]}
+    own = journal_of(desk.state, process)
+    others = {path: journal_text(path) for path in journals(desk.state) if path != own}
     if any(text not in copies for text in others.values()):
         fail("journals left beside the new window's: %r" % others)
-    return own()[0]
+    return own
 
 
 def killed_at_start(desk, rng, record, left):

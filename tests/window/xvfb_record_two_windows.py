@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from record_session import (  # noqa: E402
     Desktop,
     expected_records,
+    journal_of,
     journal_text,
     random_calculation,
     restored,
@@ -22,11 +23,6 @@ from record_session import (  # noqa: E402
 )
 from xvfb_record_after_kill import journals, wait_until  # noqa: E402
 from xvfb_screenshot import fail  # noqa: E402
-
-
-def journal_of(desk, process):
-    found = [path for path in journals(desk.state) if "/record-%d-" % process.pid in path]
-    return found[0] if len(found) == 1 else None
 
 
 class Window:
@@ -42,9 +38,9 @@ class Window:
             done += len(calculation)
             self.after.append(records[done - 1])
         self.done = 0
-        if not wait_until(lambda: journal_of(desk, self.process) is not None):
+        if not wait_until(lambda: journal_of(desk.state, self.process) is not None):
             fail("window %d made no journal of its own" % self.process.pid)
-        self.journal = journal_of(desk, self.process)
+        self.journal = journal_of(desk.state, self.process)
 
     def record(self):
         return self.after[self.done - 1] if self.done else b""
