@@ -228,7 +228,7 @@ TEST_F(RecordWindowTest, AFullDiskIsSaidOnceTheCalculatorGoesOnAndTheWholeRecord
     std::vector<std::string> said;
     bool refused = false;
     for (int key : {FourKey, TimesKey, FiveKey, EqualsKey}) {
-        refused = refused || WidgetScript(*window).click(key).has_value();
+        refused = WidgetScript(*window).click(key).has_value() || refused;
         settle();
         said.push_back(statusLine(*window));
     }
