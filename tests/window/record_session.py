@@ -163,9 +163,9 @@ class Desktop:
             if shutil.which(tool) is None:
                 fail(tool + " is not installed (make setup installs it)")
         self.program = program
+        self.xvfb, self.env = start_xvfb()
         self.scratch = tempfile.mkdtemp(prefix="abaquin-record-")
         self.state = os.path.join(self.scratch, "state")
-        self.xvfb, self.env = start_xvfb()
         self.env["XDG_STATE_HOME"] = self.state
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.scratch, "config")
         self.processes = []
@@ -175,6 +175,7 @@ class Desktop:
         )
         # Openbox owns the screen once it has set its name on the root window.
         if not wait_until(lambda: "window id" in run(self.env, "xprop", "-root", "_NET_SUPPORTING_WM_CHECK")[1]):
+            self.close()
             fail("Openbox did not start")
 
     def spawn(self, file_size=None):
