@@ -3,12 +3,14 @@
 // kept or read is said on the status line while the calculator goes on. Each test has a state
 // folder of its own under the one the tests' main made.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +206,50 @@ TEST_F(RecordWindowTest, AFailureIsSaidOnceTheCalculatorGoesOnAndKeptAgainIsSaid
     EXPECT_TRUE(
         waitFor([&] { return statusLine(*window) == "La bande est de nouveau enregistrée."; }));
     EXPECT_EQ(files().size(), 1u);
+}
+
+// A disk that fills under a live window (here the process's file-size limit lowered below the
+// journal's size, which the window, ignoring SIGXFSZ, meets as a full disk): the window says once,
+// in French, that its record is not kept and why, calculates on, and once there is room keeps
+// the whole record again, what it calculated meanwhile included, and says so.
+TEST_F(RecordWindowTest, AFullDiskIsSaidOnceTheCalculatorGoesOnAndTheWholeRecordIsKeptAgain) {
+    auto window = open(JournalOptions{.retryAfter = std::chrono::milliseconds(0)});
+    calculate(*window, {TwoKey, PlusKey, ThreeKey, EqualsKey});
+    ASSERT_EQ(files().size(), 1u);
+    const std::string journal = files()[0].string();
+
+    // Nothing is checked while the limit holds: a failure written to a file would fail too.
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit room = limit;
+    limit.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::vector<std::string> said;
+    bool refused = false;
+    for (int key : {FourKey, TimesKey, FiveKey, EqualsKey}) {
+        refused = WidgetScript(*window).click(key).has_value() || refused;
+        settle();
+        said.push_back(statusLine(*window));
+    }
+    setrlimit(RLIMIT_FSIZE, &room);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(said[0], "La bande n'est pas enregistrée : " + journal +
+                           " : le fichier dépasse la taille permise");
+    for (std::size_t key = 1; key < said.size(); ++key)
+        EXPECT_EQ(said[key].find("La bande"), std::string::npos) << said[key];
+    EXPECT_EQ(window->state().calculation.expressionText.text(), "2 + 3 = 5.00] 4 x 5 = 20.00>");
+
+    calculate(*window, {SixKey});
+    EXPECT_TRUE(
+        waitFor([&] { return statusLine(*window) == "La bande est de nouveau enregistrée."; }));
+    window.reset();
+    auto next = open();
+    ASSERT_TRUE(waitFor([&] { return !next->expressionFieldText().empty(); }));
+    EXPECT_EQ(next->state().calculation.expressionText.text(),
+              "2 + 3 = 5.00] 4 x 5 = 20.00] 6] \r\n");
 }
 
 }  // namespace

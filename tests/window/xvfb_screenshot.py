@@ -7,6 +7,7 @@ platform plugin or font shows here as a window that never appears or looks wrong
 usage: xvfb_screenshot.py ABAQUIN [PNG]   (PNG: where to keep the screenshot)
 """
 import os
+import select
 import shutil
 import struct
 import subprocess
@@ -28,32 +29,34 @@ def fail(message):
     sys.exit(1)
 
 
-def free_display():
-    for number in range(90, 140):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists(
-            "/tmp/.X%d-lock" % number
-        ):
-            return number
-    fail("no free display number")
-
-
 def start_xvfb(size="1280x1024"):
-    """A virtual X display of `size` pixels: (the Xvfb process, an environment that uses it)."""
-    display = ":%d" % free_display()
+    """A virtual X display of `size` pixels: (the Xvfb process, an environment that uses it).
+    Xvfb picks a free display number itself and says which once it listens: tests run side by
+    side, and a number seen free here could be taken by another test before its Xvfb starts."""
+    read, write = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", display, "-screen", "0", size + "x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
         stdout=subprocess.DEVNULL,
         stderr=subprocess.DEVNULL,
+        pass_fds=(write,),
     )
-    env = dict(os.environ, DISPLAY=display)
+    os.close(write)
+    number = b""
+    deadline = time.time() + 20
+    while not number.endswith(b"\n") and time.time() < deadline:
+        if select.select([read], [], [], max(0.0, deadline - time.time()))[0]:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+    os.close(read)
+    if not number.strip().isdigit():
+        xvfb.kill()
+        xvfb.wait()
+        fail("Xvfb did not start")
+    env = dict(os.environ, DISPLAY=":" + number.strip().decode())
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("QT_QPA_PLATFORM", None)
-    deadline = time.time() + 10
-    while not os.path.exists("/tmp/.X11-unix/X" + display[1:]):
-        if time.time() > deadline or xvfb.poll() is not None:
-            xvfb.kill()
-            fail("Xvfb did not start")
-        time.sleep(0.05)
     return xvfb, env
 
 
