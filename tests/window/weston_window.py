@@ -5,7 +5,9 @@ shell, on a plain background. Checks that
 - the calculator's first frame reaches the screen: a screenshot of the compositor's output shows
   the calculator, as the Xvfb screenshot test checks it, inside Qt's own title bar;
 - the window tells the compositor it has one size only (its minimum and maximum sizes are its
-  size), which is what a compositor's own title bar goes by to offer no maximize button;
+  size), which is what a compositor's own title bar goes by to offer no maximize button. Qt's
+  title bar (its "bradient" decoration, as of Qt 6.4) draws one whatever the window says, so
+  the screenshot's title bar is not checked for it;
 - an event script played on the real widgets there prints what abaquin-cli prints.
 
 It exits 77 (skipped) when weston is missing, the one thing that can be; `make setup-test`
@@ -30,7 +32,7 @@ from xvfb_screenshot import look_problems, write_png  # noqa: E402
 SKIPPED = 77
 # The desktop's colour, which no pixel of the window has, and the output's size.
 BACKGROUND = (0x20, 0x60, 0x40)
-OUTPUT = (640, 480)
+OUTPUT = (800, 600)
 # The frame Qt's Wayland title bar draws around the window: left, top, right, bottom.
 FRAME = (3, 30, 3, 3)
 
@@ -152,7 +154,9 @@ def client_area(box, rows):
     left, top, right, bottom = box
     width = right - left - FRAME[0] - FRAME[2]
     height = bottom - top - FRAME[1] - FRAME[3]
-    area = [row[left + FRAME[0] : right - FRAME[2]] for row in rows[top + FRAME[1] : bottom - FRAME[3]]]
+    area = [
+        row[left + FRAME[0] : right - FRAME[2]] for row in rows[top + FRAME[1] : bottom - FRAME[3]]
+    ]
     return width, height, area
 
 
