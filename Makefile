@@ -24,6 +24,8 @@ BENCH_PACKAGES := libbenchmark-dev libx11-dev xvfb python3
 # fuzzers and each benchmark once too.
 TEST_PACKAGES  := libgtest-dev libgmock-dev clang-format locales python3 \
                   xvfb xdotool x11-apps x11-utils openbox $(CLANG_PACKAGES) $(BENCH_PACKAGES)
+# The window on Wayland: weston's headless compositor runs it, and its screenshooter looks at it.
+TEST_PACKAGES  += weston
 # The checks of the desktop entry and the AppStream metainfo, and the Debian package: CPack tells
 # the programs by `file` and has dpkg-shlibdeps find the packages of the libraries they link.
 PACKAGE_PACKAGES := file dpkg-dev lintian

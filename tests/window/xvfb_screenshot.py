@@ -115,6 +115,62 @@ def write_png(path, width, height, rows):
         out.write(chunk(b"IEND", b""))
 
 
+def look_problems(width, height, rows):
+    """What in the client area's pixels (rows of (r, g, b), width x height) is not the
+    calculator's: its size and proportions, the result field, the keys."""
+    ratio = (width / height) / (DIALOG[0] / DIALOG[1])
+    if not (150 <= width <= 1200 and 150 <= height <= 1200):
+        return ["the window is %dx%d pixels, not a calculator's size" % (width, height)]
+    unit_x, unit_y = width / DIALOG[0], height / DIALOG[1]
+
+    def pixel(du_x, du_y):
+        return rows[int(du_y * unit_y)][int(du_x * unit_x)]
+
+    def brightness(colour):
+        return sum(colour) / 3
+
+    def centre(rect):
+        return rect[0] + rect[2] / 2, rect[1] + rect[3] / 2
+
+    background = pixel(2, 2)
+    # The right end of the result field: its text starts at the left.
+    result = pixel(RESULT_FIELD[0] + RESULT_FIELD[2] - 4, RESULT_FIELD[1] + RESULT_FIELD[3] / 2)
+    problems = []
+    if not 0.6 <= ratio <= 1.7:
+        problems.append("the proportions %dx%d are not the dialog's" % (width, height))
+    # The size is the dialog's 172 x 188 units of its font: a whole number of average character
+    # widths times 43 across, and 188/8 font heights, rounded, down.
+    if width % (DIALOG[0] // 4) != 0:
+        problems.append("the width %d is not 172 dialog units of a font" % width)
+    if not any((DIALOG[1] * h * 2 + 8) // 16 == height for h in range(6, 80)):
+        problems.append("the height %d is not 188 dialog units of a font" % height)
+    if brightness(result) < 240:
+        problems.append("the result field is not a white text field: %r" % (result,))
+    if abs(brightness(background) - brightness(result)) < 4:
+        problems.append("the background %r looks like a field" % (background,))
+    # The "=" key and the square root key differ from the background; the square root key shows
+    # its picture, whose symbol is dark.
+    if pixel(*centre(EQUALS_KEY)) == background and pixel(EQUALS_KEY[0] + 1, EQUALS_KEY[1] + 1) == background:
+        problems.append("no key where the \"=\" key belongs")
+    x0, y0, w, h = SQUARE_ROOT_KEY
+    darkest = min(
+        brightness(pixel(x0 + dx * w / 10, y0 + dy * h / 10)) for dx in range(1, 10) for dy in range(1, 10)
+    )
+    if darkest > 120:
+        problems.append("the square root key shows no picture (darkest %d)" % darkest)
+    # The picture key is drawn as the style draws every push button: along its edges, a little
+    # inside them, it has the colours of the "=" key, not a black frame of its own.
+    for fraction in (0.3, 0.5, 0.7):
+        for inset in (0.5, 1.0):
+            picture = pixel(x0 + inset, y0 + h * fraction)
+            plain = pixel(EQUALS_KEY[0] + inset, EQUALS_KEY[1] + EQUALS_KEY[3] * fraction)
+            if abs(brightness(picture) - brightness(plain)) > 24:
+                problems.append(
+                    "the square root key's edge %r is not like the \"=\" key's %r" % (picture, plain)
+                )
+    return problems
+
+
 def main():
     # The window keeps its record and its one setting under these folders: the run's own,
     # never the user's.
@@ -165,56 +221,7 @@ def main():
         xvfb.wait()
 
     # The client area is the whole dump: no window manager runs on the virtual display.
-    ratio = (width / height) / (DIALOG[0] / DIALOG[1])
-    if not (150 <= width <= 1200 and 150 <= height <= 1200):
-        fail("the window is %dx%d pixels, not a calculator's size" % (width, height))
-    unit_x, unit_y = width / DIALOG[0], height / DIALOG[1]
-
-    def pixel(du_x, du_y):
-        return rows[int(du_y * unit_y)][int(du_x * unit_x)]
-
-    def brightness(colour):
-        return sum(colour) / 3
-
-    def centre(rect):
-        return rect[0] + rect[2] / 2, rect[1] + rect[3] / 2
-
-    background = pixel(2, 2)
-    # The right end of the result field: its text starts at the left.
-    result = pixel(RESULT_FIELD[0] + RESULT_FIELD[2] - 4, RESULT_FIELD[1] + RESULT_FIELD[3] / 2)
-    problems = []
-    if not 0.6 <= ratio <= 1.7:
-        problems.append("the proportions %dx%d are not the dialog's" % (width, height))
-    # The size is the dialog's 172 x 188 units of its font: a whole number of average character
-    # widths times 43 across, and 188/8 font heights, rounded, down.
-    if width % (DIALOG[0] // 4) != 0:
-        problems.append("the width %d is not 172 dialog units of a font" % width)
-    if not any((DIALOG[1] * h * 2 + 8) // 16 == height for h in range(6, 80)):
-        problems.append("the height %d is not 188 dialog units of a font" % height)
-    if brightness(result) < 240:
-        problems.append("the result field is not a white text field: %r" % (result,))
-    if abs(brightness(background) - brightness(result)) < 4:
-        problems.append("the background %r looks like a field" % (background,))
-    # The "=" key and the square root key differ from the background; the square root key shows
-    # its picture, whose symbol is dark.
-    if pixel(*centre(EQUALS_KEY)) == background and pixel(EQUALS_KEY[0] + 1, EQUALS_KEY[1] + 1) == background:
-        problems.append("no key where the \"=\" key belongs")
-    x0, y0, w, h = SQUARE_ROOT_KEY
-    darkest = min(
-        brightness(pixel(x0 + dx * w / 10, y0 + dy * h / 10)) for dx in range(1, 10) for dy in range(1, 10)
-    )
-    if darkest > 120:
-        problems.append("the square root key shows no picture (darkest %d)" % darkest)
-    # The picture key is drawn as the style draws every push button: along its edges, a little
-    # inside them, it has the colours of the "=" key, not a black frame of its own.
-    for fraction in (0.3, 0.5, 0.7):
-        for inset in (0.5, 1.0):
-            picture = pixel(x0 + inset, y0 + h * fraction)
-            plain = pixel(EQUALS_KEY[0] + inset, EQUALS_KEY[1] + EQUALS_KEY[3] * fraction)
-            if abs(brightness(picture) - brightness(plain)) > 24:
-                problems.append(
-                    "the square root key's edge %r is not like the \"=\" key's %r" % (picture, plain)
-                )
+    problems = look_problems(width, height, rows)
     if problems:
         fail("; ".join(problems))
     print("xvfb test: window %dx%d, caption %r: looks like the calculator" % (width, height, CAPTION))

@@ -88,6 +88,14 @@ void KeypadDialog::showActive() {
     while (!isActiveWindow() && waited.elapsed() < 5000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+    // A window system without a keyboard (a headless Wayland compositor has no seat) never
+    // activates a window: Qt is told directly, so that the focus still reaches the widgets.
+    if (!isActiveWindow()) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(this);
+        QT_WARNING_POP
+    }
 }
 
 void KeypadDialog::keepRecord(JournalOptions options) {

@@ -36,7 +36,8 @@ class KeypadDialog : public QDialog, public ModelView {
     // The set-up before the window is first shown; false when a resource is missing.
     bool setUp();
     // Shows the window and waits, five seconds at most, until it is active: the focus reaches
-    // its widgets only then.
+    // its widgets only then. A window the window system does not activate in that time is made
+    // Qt's active window all the same.
     void showActive();
     // The window keeps its record in a journal of its own from now on, and once its first frame
     // is drawn brings back the record the last window left. A script's window keeps none.
