@@ -316,6 +316,20 @@ TEST_F(WindowTest, TheWindowMenuPutsTheWindowAmongTheOthersAndRemembers) {
                               QStringLiteral("/abaquin/abaquin.conf")));
 }
 
+// A title bar that offers maximize or full screen anyway (Qt's own on Wayland) leaves the window
+// as it was.
+TEST_F(WindowTest, TheWindowStaysItsOneSizeWhenAskedToGrow) {
+    const QSize size = window.size();
+    const QPoint at = window.pos();
+    for (Qt::WindowState asked : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        window.setWindowState(asked);
+        QApplication::processEvents();
+        EXPECT_EQ(window.windowState() & asked, Qt::WindowStates{});
+        EXPECT_EQ(window.size(), size);
+        EXPECT_EQ(window.pos(), at);
+    }
+}
+
 TEST_F(WindowTest, TheWheelPicksNothingInAListWithoutTheFocus) {
     auto* rates = control<QComboBox>(RateSelector);
     const QString before = rates->currentText();

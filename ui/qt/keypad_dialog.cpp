@@ -370,6 +370,11 @@ void KeypadDialog::changeEvent(QEvent* event) {
     // boxes, the help viewer) take the desktop's new font here.
     if (event->type() == QEvent::ThemeChange)
         QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    // The window has one size. Qt's own title bar on Wayland offers maximize whatever the
+    // window's flags say; taken, it would only mark the window maximized and move it.
+    constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Enlarged))
+        setWindowState(windowState() & ~Enlarged);
 }
 
 // ---------------------------------------------------------------------------------------------
