@@ -9,8 +9,10 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # The compiler, the build tools and the terminal calculator's line editing.
 BUILD_PACKAGES := build-essential cmake ninja-build pkg-config libedit-dev
-# The window: Qt 6 Widgets with its X11 and Wayland platform plugins and a heavy sans-serif font.
-BUILD_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev fonts-dejavu-core
+# The window: Qt 6 Widgets with its X11 and Wayland platform plugins, Qt's own texts in French
+# (the file dialog, the message boxes' buttons, the fields' menus) and a heavy sans-serif font.
+BUILD_PACKAGES += qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n libgl-dev \
+                  fonts-dejavu-core
 
 # The sanitizer build and the fuzzers: clang with its runtimes (libFuzzer among them) and the
 # symbolizer that puts file and line into their reports.

@@ -37,6 +37,9 @@ ENGINE_KEYS = [
     ("backspace", "backspace"),
 ]
 
+# abaquin may use this much more processor time than the bare Qt dialog by its first frame.
+STARTUP_TIME_GOAL = 1.10
+
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
@@ -234,7 +237,7 @@ def startup_rows(build, source):
     memory_what = "start-up resident memory, against a bare Qt dialog"
     script = os.path.join(source, "bench", "startup", "startup.py")
     if not os.path.exists(script) or not os.path.isdir(os.path.join(build, "bench", "startup")):
-        return [Row(time_what, goal="<= 1.15"), Row(clock_what),
+        return [Row(time_what, goal="<= %g" % STARTUP_TIME_GOAL), Row(clock_what),
                 Row(memory_what, goal="<= floor + 5 MB")]
     result = os.path.join(build, "bench", "startup", "startup.json")
     if os.path.exists(result):
@@ -258,10 +261,12 @@ def startup_rows(build, source):
             reason = said[0] if said else "bench_startup failed (exit status %d)" % done.returncode
         else:
             reason = "no figures in %s: %s" % (result, error)
-        return [Row(time_what, reason, "", "<= 1.15", "error"), Row(clock_what, reason, verdict=""),
+        return [Row(time_what, reason, "", "<= %g" % STARTUP_TIME_GOAL, "error"),
+                Row(clock_what, reason, verdict=""),
                 Row(memory_what, reason, "", "<= floor + 5 MB", "error")]
     time_row = ratio_row(time_what, "floor %.1f ms, abaquin %.1f ms (%s runs)"
-                         % (floor_cpu, abaquin_cpu, runs), abaquin_cpu / floor_cpu, 1.15)
+                         % (floor_cpu, abaquin_cpu, runs), abaquin_cpu / floor_cpu,
+                         STARTUP_TIME_GOAL)
     clock_row = Row(clock_what, "floor %.1f ms, abaquin %.1f ms (%s runs)"
                     % (floor_ms, abaquin_ms, runs), "%.2f" % (abaquin_ms / floor_ms), "", "shown")
     extra_kb = abaquin_kb - floor_kb

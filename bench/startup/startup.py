@@ -22,7 +22,7 @@ import tempfile
 
 # abaquin may use this much more processor time than the floor by its first frame, and hold this
 # much more memory.
-TIME_GOAL = 1.15
+TIME_GOAL = 1.10
 MEMORY_GOAL_KB = 5 * 1024
 
 

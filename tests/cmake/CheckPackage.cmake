@@ -24,8 +24,8 @@ if(NOT count EQUAL 1)
 endif()
 
 # The name and version, and dependencies that dpkg-shlibdeps found in the programs: the C++
-# library for both, Qt Widgets for the window.
-run(dpkg-deb -f "${packages}" Package Version Depends)
+# library for both, Qt Widgets for the window; then what it recommends.
+run(dpkg-deb -f "${packages}" Package Version Depends Recommends)
 if(NOT output MATCHES "^Package: abaquin\nVersion: ${VERSION}\n")
     message(FATAL_ERROR "not package abaquin at version ${VERSION}:\n${output}")
 endif()
@@ -34,6 +34,10 @@ foreach(library libstdc\\+\\+6 libqt6widgets6 qt6-qpa-plugins)
         message(FATAL_ERROR "the package does not depend on ${library}:\n${output}")
     endif()
 endforeach()
+# Qt's own texts in the desktop's language come from a package of their own.
+if(NOT output MATCHES "Recommends: [^\n]*qt6-translations-l10n")
+    message(FATAL_ERROR "the package does not recommend qt6-translations-l10n:\n${output}")
+endif()
 
 # Debian's own checker finds nothing to say: no error and no warning.
 execute_process(COMMAND lintian --fail-on error,warning "${packages}"

@@ -9,19 +9,23 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,7 @@
 #include "ui/qt/keypad_dialog.h"
 #include "ui/qt/picture_key.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/qt_translations.h"
 #include "ui/qt/widget_script.h"
 #include "ui/qt/window_menu.h"
 
@@ -248,16 +253,70 @@ TEST_F(LookTest, NothingIsSavedWhenTheUserCancels) {
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
+// The reason is the program's own French, not the system's words in English.
 TEST_F(LookTest, ARecordThatCannotBeWrittenSaysWhyAndLeavesNothingBehind) {
     WidgetScript script(window);
     ASSERT_EQ(script.click(TwoKey), std::nullopt);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("missing/bande.txt"));
-    QString error;
-    EXPECT_FALSE(window.windowMenu()->saveRecord(path, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(QFile::exists(path));
+    QFile plain(folder.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"missing/bande.txt", "le dossier n'existe pas"},
+        {"plain/bande.txt", "un élément du chemin n'est pas un dossier"},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QString::fromUtf8(c.path));
+        QString error;
+        EXPECT_FALSE(window.windowMenu()->saveRecord(path, &error)) << c.path;
+        EXPECT_EQ(error.toStdString(), c.reason) << c.path;
+        EXPECT_FALSE(QFile::exists(path)) << c.path;
+    }
+}
+
+// Qt's own texts are in the desktop's language (the tests' is French) once the window is drawn,
+// and not before, which would delay its first frame: the field's standard menu and the save
+// dialog.
+TEST_F(LookTest, QtsOwnTextsTurnFrenchOnceTheWindowIsDrawn) {
+    KeypadDialog fresh;
+    ASSERT_TRUE(fresh.setUp());
+    translateQtAfterFirstFrame(fresh);
+    auto* field = qobject_cast<QPlainTextEdit*>(fresh.control(ExpressionField));
+    ASSERT_NE(field, nullptr);
+    const auto menuOffers = [field](const QString& item) {
+        const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+        for (const QAction* action : menu->actions()) {
+            if (action->text().startsWith(item)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(menuOffers(QStringLiteral("&Copy")));
+    fresh.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!menuOffers(QStringLiteral("Cop&ier")) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(menuOffers(QStringLiteral("Cop&ier")));
+
+    for (QAction* item : fresh.windowMenu()->actions()) {
+        if (item->text() == QStringLiteral("Enregistrer la bande…")) item->trigger();
+    }
+    QFileDialog* dialog = openFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    QStringList shown;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        shown << label->text();
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        shown << button->text();
+    dialog->reject();
+    QApplication::processEvents();
+    for (const char* text : {"&Enregistrer", "Annuler", "&Nom de fichier :"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text)))
+            << text << " not in " << shown.join(QStringLiteral(" | ")).toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------

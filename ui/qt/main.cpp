@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "ui/qt/keypad_dialog.h"
+#include "ui/qt/qt_translations.h"
 #include "ui/qt/widget_script.h"
 #include "ui/qt/window_menu.h"
 #include "ui/qt/window_settings.h"
@@ -110,6 +111,8 @@ int run(const Request& request) {
     if (request.script.isEmpty()) {
         // Only a user's own window reads the setting: a script plays with the window as made.
         setKeptOnTop(window, keptOnTop());
+        // Qt's dialogs and menus in the desktop's language; a script opens none of them.
+        translateQtAfterFirstFrame(window);
         // A file-size limit reached by the journal is a failure the window reports, not the
         // end of the program.
         std::signal(SIGXFSZ, SIG_IGN);

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QToolButton>
+#include <cerrno>
 #include <utility>
 
 #include "core/messages.h"
@@ -12,6 +13,7 @@
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/window_settings.h"
+#include "ui/system_errors.h"
 
 namespace abaquin {
 
@@ -108,11 +110,19 @@ void WindowMenu::chooseRecordFile() {
 bool WindowMenu::saveRecord(const QString& path, QString* error) const {
     QString shown = multiLineToQt(record_());
     if (!shown.isEmpty() && !shown.endsWith(QLatin1Char('\n'))) shown += QLatin1Char('\n');
+    const QByteArray bytes = shown.toUtf8();
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(shown.toUtf8()) >= 0 && file.commit()) {
+    // Qt words its reasons in English: the reason is taken from errno, which the call that
+    // failed sets last (Qt itself reads it so after a failed open). Where it says nothing, Qt's
+    // text is all there is.
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
         return true;
     }
-    if (error != nullptr) *error = file.errorString();
+    const int reason = errno;
+    if (error != nullptr) {
+        *error = reason != 0 ? QString::fromStdString(frenchReason(reason)) : file.errorString();
+    }
     return false;
 }
 

@@ -32,7 +32,8 @@ class WindowMenu : public QMenu {
     void openFromKeyboard();
 
     // Writes the whole record into the file at `path` as UTF-8 text; the file is replaced only
-    // once it is written in full. False, with the reason in `error`, when it cannot be written.
+    // once it is written in full. False, with the reason in `error` (in French for the common
+    // failures), when it cannot be written.
     bool saveRecord(const QString& path, QString* error = nullptr) const;
 
   private:
