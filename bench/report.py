@@ -111,6 +111,10 @@ def run_benchmark(build, name):
             medians[(family, size)] = run["median_ns"] * 1e-9
         else:
             medians[(family, size)] = run["real_time"] * UNIT_SECONDS[run["time_unit"]]
+        # A run that times two sides in turn reports each one's median: "off" and "on".
+        for side in ("off", "on"):
+            if side + "_median_ns" in run:
+                medians[(family + "/" + side, size)] = run[side + "_median_ns"] * 1e-9
     return medians
 
 
@@ -183,6 +187,45 @@ def window_rows(build):
                           "window: Ctrl+V and Enter of 10,000 characters without blanks after N "
                           "calculations", calculations, [count_text(size) for size in calculations],
                           1.5))
+    rows += journal_rows(results)
+    return rows
+
+
+def journal_rows(results):
+    """A keypad key and a typed digit in the window keeping its record journal against the same
+    window without it, after 10 and after 100,000 calculations: the two windows take turns in
+    each iteration, and each side's median is compared. The journal's sync, which its timer runs
+    half a second after a change, is shown on its own: the event loop is held for that long."""
+    rows = []
+    for key, shown in (("keypad", "keypad key (1 + 2 =, per key)"),
+                       ("typed", "digit typed after the record")):
+        for size in (10, 100000):
+            what = "window: %s with the journal on / off, after %s calculations" % (
+                shown, count_text(size))
+            if results is None:
+                rows.append(Row(what, goal="<= 1.1"))
+                continue
+            if isinstance(results, str):
+                rows.append(Row(what, results, "", "<= 1.1", "error"))
+                continue
+            off = results.get(("window_journal/%s/off" % key, size))
+            on = results.get(("window_journal/%s/on" % key, size))
+            if off is None or on is None:
+                rows.append(Row(what, "missing from the benchmark's output", "", "<= 1.1",
+                                "error"))
+                continue
+            rows.append(ratio_row(what, "off: %s, on: %s" % (seconds_text(off), seconds_text(on)),
+                                  on / off, 1.1))
+    what = "window: the journal's sync on its timer after a calculation, after N (shown)"
+    if results is None or isinstance(results, str):
+        rows.append(Row(what, results or "", verdict="not run" if results is None else "error"))
+        return rows
+    syncs = [results.get(("window_journal/sync", size)) for size in (10, 100000)]
+    if any(sync is None for sync in syncs):
+        rows.append(Row(what, "missing from the benchmark's output", verdict="error"))
+    else:
+        rows.append(Row(what, "10: %s, 100,000: %s" % tuple(seconds_text(sync) for sync in syncs),
+                        verdict="shown"))
     return rows
 
 
@@ -232,10 +275,17 @@ def startup_rows(build, source):
     time_what = "start-up processor time to drawn window, against a bare Qt dialog"
     clock_what = "start-up clock time to drawn window (shown, not judged)"
     memory_what = "start-up resident memory, against a bare Qt dialog"
+    # With the journal a killed window left holding a 10 MB record: the window is drawn first, at
+    # the same goal, and restores the record after its first frame, which startup.py checks.
+    record_floor_what = ("start-up processor time to drawn window with a 10 MB record to restore, "
+                         "against a bare Qt dialog")
+    record_empty_what = ("start-up processor time to drawn window with a 10 MB record to restore, "
+                         "against the empty start")
     script = os.path.join(source, "bench", "startup", "startup.py")
     if not os.path.exists(script) or not os.path.isdir(os.path.join(build, "bench", "startup")):
         return [Row(time_what, goal="<= 1.15"), Row(clock_what),
-                Row(memory_what, goal="<= floor + 5 MB")]
+                Row(memory_what, goal="<= floor + 5 MB"), Row(record_floor_what, goal="<= 1.15"),
+                Row(record_empty_what, goal="<= 1.15")]
     result = os.path.join(build, "bench", "startup", "startup.json")
     if os.path.exists(result):
         os.remove(result)
@@ -259,7 +309,9 @@ def startup_rows(build, source):
         else:
             reason = "no figures in %s: %s" % (result, error)
         return [Row(time_what, reason, "", "<= 1.15", "error"), Row(clock_what, reason, verdict=""),
-                Row(memory_what, reason, "", "<= floor + 5 MB", "error")]
+                Row(memory_what, reason, "", "<= floor + 5 MB", "error"),
+                Row(record_floor_what, reason, "", "<= 1.15", "error"),
+                Row(record_empty_what, reason, "", "<= 1.15", "error")]
     time_row = ratio_row(time_what, "floor %.1f ms, abaquin %.1f ms (%s runs)"
                          % (floor_cpu, abaquin_cpu, runs), abaquin_cpu / floor_cpu, 1.15)
     clock_row = Row(clock_what, "floor %.1f ms, abaquin %.1f ms (%s runs)"
@@ -269,7 +321,19 @@ def startup_rows(build, source):
                      "floor %.1f MB, abaquin %.1f MB" % (floor_kb / 1024, abaquin_kb / 1024),
                      "%+.1f MB" % (extra_kb / 1024), "<= floor + 5 MB",
                      "met" if extra_kb <= 5 * 1024 else "MISSED")
-    return [time_row, clock_row, memory_row]
+    if "record_cpu_ms" not in figures:
+        # left_record was not built: no start with a record was made.
+        return [time_row, clock_row, memory_row, Row(record_floor_what, goal="<= 1.15"),
+                Row(record_empty_what, goal="<= 1.15")]
+    record_cpu = float(figures["record_cpu_ms"])
+    record_floor_row = ratio_row(record_floor_what, "floor %.1f ms, with the record %.1f ms"
+                                 % (floor_cpu, record_cpu), record_cpu / floor_cpu, 1.15)
+    record_empty_row = ratio_row(record_empty_what,
+                                 "empty %.1f ms, with the record %.1f ms (restored %.0f ms after "
+                                 "the first frame)" % (abaquin_cpu, record_cpu,
+                                                       float(figures["record_restored_ms"])),
+                                 record_cpu / abaquin_cpu, 1.15)
+    return [time_row, clock_row, memory_row, record_floor_row, record_empty_row]
 
 
 def print_table(rows):
