@@ -1,7 +1,6 @@
-// The median of the timed samples of one run, as the counter "median_ns", or one named for each
-// side of a run that times two things side by side. On a shared machine a key of a tenth of a
-// microsecond that the scheduler interrupts takes milliseconds; a mean over thousands of keys
-// follows those interruptions, the median follows the keys.
+// The median of the timed samples of one run, as the counter "median_ns". On a shared machine a
+// key of a tenth of a microsecond that the scheduler interrupts takes milliseconds; a mean over
+// thousands of keys follows those interruptions, the median follows the keys.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,12 +11,16 @@
 
 namespace abaquin {
 
-inline void reportMedian(benchmark::State& bench, std::vector<double> seconds,
-                         const char* counter = "median_ns") {
+// The median of samples that are not empty.
+inline double median(std::vector<double> samples) {
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
+}
+
+inline void reportMedian(benchmark::State& bench, std::vector<double> seconds) {
     if (seconds.empty()) return;
-    const auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
-    std::nth_element(seconds.begin(), middle, seconds.end());
-    bench.counters[counter] = *middle * 1e9;
+    bench.counters["median_ns"] = median(std::move(seconds)) * 1e9;
 }
 
 // Runs the benchmark's iterations, each timing its own work: `iteration` returns the seconds to

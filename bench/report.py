@@ -111,10 +111,13 @@ def run_benchmark(build, name):
             medians[(family, size)] = run["median_ns"] * 1e-9
         else:
             medians[(family, size)] = run["real_time"] * UNIT_SECONDS[run["time_unit"]]
-        # A run that times two sides in turn reports each one's median: "off" and "on".
+        # A run that times two sides in turn reports each one's median, "off" and "on", and
+        # their ratio in that run: its median over the runs is the figure judged.
         for side in ("off", "on"):
             if side + "_median_ns" in run:
                 medians[(family + "/" + side, size)] = run[side + "_median_ns"] * 1e-9
+        if "on_per_off" in run:
+            medians[(family + "/on_per_off", size)] = run["on_per_off"]
     return medians
 
 
@@ -194,8 +197,9 @@ def window_rows(build):
 def journal_rows(results):
     """A keypad key and a typed digit in the window keeping its record journal against the same
     window without it, after 10 and after 100,000 calculations: the two windows take turns in
-    each iteration, and each side's median is compared. The journal's sync, which its timer runs
-    half a second after a change, is shown on its own: the event loop is held for that long."""
+    each iteration, and the ratio of the two sides' medians in each run is judged, its median over
+    the runs; the figures are each side's medians. The journal's sync, which its timer runs half a
+    second after a change, is shown on its own: the event loop is held for that long."""
     rows = []
     for key, shown in (("keypad", "keypad key (1 + 2 =, per key)"),
                        ("typed", "digit typed after the record")):
@@ -210,12 +214,13 @@ def journal_rows(results):
                 continue
             off = results.get(("window_journal/%s/off" % key, size))
             on = results.get(("window_journal/%s/on" % key, size))
-            if off is None or on is None:
+            ratio = results.get(("window_journal/%s/on_per_off" % key, size))
+            if off is None or on is None or ratio is None:
                 rows.append(Row(what, "missing from the benchmark's output", "", "<= 1.1",
                                 "error"))
                 continue
             rows.append(ratio_row(what, "off: %s, on: %s" % (seconds_text(off), seconds_text(on)),
-                                  on / off, 1.1))
+                                  ratio, 1.1))
     what = "window: the journal's sync on its timer after a calculation, after N (shown)"
     if results is None or isinstance(results, str):
         rows.append(Row(what, results or "", verdict="not run" if results is None else "error"))

@@ -454,7 +454,8 @@ const char* recordKept(KeypadDialog& window, bool journal) {
 // Runs the benchmark's iterations over both windows: each iteration makes each window active in
 // turn, as the user does by clicking on it, and times `key` in it, the two taking turns at going
 // first. A burst of load on a shared machine so falls on both sides alike. Each side's median is
-// a counter of its own: "off_median_ns" and "on_median_ns"; the iteration's time is both keys'.
+// a counter of its own, "off_median_ns" and "on_median_ns", and their ratio, taken over the same
+// stretch of time, is "on_per_off"; the iteration's time is both keys'.
 template <class Key>
 void runJournalPairs(benchmark::State& bench, const JournalWindows& windows, Key key) {
     std::vector<double> off;
@@ -472,8 +473,12 @@ void runJournalPairs(benchmark::State& bench, const JournalWindows& windows, Key
         onFirst = !onFirst;
         bench.SetIterationTime(spent);
     }
-    reportMedian(bench, std::move(off), "off_median_ns");
-    reportMedian(bench, std::move(on), "on_median_ns");
+    if (off.empty() || on.empty()) return;
+    const double offMedian = median(std::move(off));
+    const double onMedian = median(std::move(on));
+    bench.counters["off_median_ns"] = offMedian * 1e9;
+    bench.counters["on_median_ns"] = onMedian * 1e9;
+    bench.counters["on_per_off"] = onMedian / offMedian;
 }
 
 // The other benchmarks find their own window active and the journal's two hidden.
@@ -668,11 +673,15 @@ int runBenchmarks(int argc, char** argv) {
     timedSizes(
         benchmark::RegisterBenchmark("window_paste/after_record", timePastedAfterRecord, &dialog),
         "calculations", {10, 100000});
+    // The journal's rows judge a difference of a few percent: each run is given a third of a
+    // second, so that each side's median is taken over hundreds of keys.
     timedSizes(
-        benchmark::RegisterBenchmark("window_journal/keypad", timeJournalKeypad, journalWindows),
+        benchmark::RegisterBenchmark("window_journal/keypad", timeJournalKeypad, journalWindows)
+            ->MinTime(0.3),
         "calculations", {10, 100000});
     timedSizes(
-        benchmark::RegisterBenchmark("window_journal/typed", timeJournalTyped, journalWindows),
+        benchmark::RegisterBenchmark("window_journal/typed", timeJournalTyped, journalWindows)
+            ->MinTime(0.3),
         "calculations", {10, 100000});
     timedSizes(benchmark::RegisterBenchmark("window_journal/sync", timeJournalSync, journalWindows),
                "calculations", {10, 100000});
