@@ -335,8 +335,9 @@ def startup_rows(build, source):
                                  % (floor_cpu, record_cpu), record_cpu / floor_cpu, 1.15)
     record_empty_row = ratio_row(record_empty_what,
                                  "empty %.1f ms, with the record %.1f ms (restored %.0f ms after "
-                                 "the first frame)" % (abaquin_cpu, record_cpu,
-                                                       float(figures["record_restored_ms"])),
+                                 "the first frame, at %.0f ms of processor time)"
+                                 % (abaquin_cpu, record_cpu, float(figures["record_restored_ms"]),
+                                    float(figures["record_restored_cpu_ms"])),
                                  record_cpu / abaquin_cpu, 1.15)
     return [time_row, clock_row, memory_row, record_floor_row, record_empty_row]
 

@@ -617,6 +617,7 @@ std::optional<std::filesystem::path> makeStateHome() {
     return std::filesystem::path(pattern);
 }
 
+// Makes the windows, registers the benchmarks and runs them.
 int runBenchmarks(int argc, char** argv) {
     // No display is needed: the window is drawn into memory.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -630,7 +631,7 @@ int runBenchmarks(int argc, char** argv) {
     dialog.showActive();
 
     // The same window without its journal and with it, for the journal's benchmarks, which show
-    // them; the journal is kept in the state folder made above, never in the user's.
+    // them; the journal is kept in the run's own state folder (makeStateHome), never the user's.
     KeypadDialog withoutJournal;
     KeypadDialog withJournal;
     if (!withoutJournal.setUp() || !withJournal.setUp()) {

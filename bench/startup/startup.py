@@ -242,8 +242,9 @@ def main():
     if restoring:
         record_cpu, record_ms = median(restoring, "cpu_ms"), median(restoring, "drawn_ms")
         restored_ms = median(restoring, "restored_ms")
-        print("  with a record of %d bytes left, restored %.0f ms after the first frame:"
-              % (arguments.record_bytes, restored_ms))
+        restored_cpu = median(restoring, "restored_cpu_ms")
+        print("  with a record of %d bytes left, restored %.0f ms after the first frame, at "
+              "%.0f ms of processor time:" % (arguments.record_bytes, restored_ms, restored_cpu))
         print("  record   %7.1f ms  %7.1f ms" % (record_cpu, record_ms))
         print("  processor time  %.2f x the floor (goal: at most %.2f)%s, %.2f x the empty start"
               % (record_cpu / floor_cpu, TIME_GOAL,
@@ -254,6 +255,7 @@ def main():
             "record_cpu_ms": round(record_cpu, 2),
             "record_ms": round(record_ms, 2),
             "record_restored_ms": round(restored_ms, 2),
+            "record_restored_cpu_ms": round(restored_cpu, 2),
         })
     if arguments.json:
         with open(arguments.json, "w") as out:

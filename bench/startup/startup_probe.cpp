@@ -19,7 +19,8 @@
 // With --left, FILE is a record journal left for the program to restore, which it removes once
 // the record is safe in its own: the line also gives left_at_frame=1 when FILE was still there
 // when the window was drawn (0 when not), and restored_ms, the time from the drawn window to FILE
-// gone, waited for after the settling time until the timeout (-1 when it was not gone by then).
+// gone, waited for after the settling time until the timeout (-1 when it was not gone by then),
+// and restored_cpu_ms, the processor time the program had used by then.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -332,12 +333,16 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(options->settleMs));
     const long rss = residentKb(child);
     double restoredMs = -1;
+    double restoredCpuMs = -1;
     if (options->left != nullptr) {
         while (access(options->left, F_OK) == 0 && millisecondsSince(start) < options->timeoutMs) {
             if (ended(child)) return fail(-1, "the program ended before it restored the record");
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        if (access(options->left, F_OK) != 0) restoredMs = millisecondsSince(start) - drawnMs;
+        if (access(options->left, F_OK) != 0) {
+            restoredMs = millisecondsSince(start) - drawnMs;
+            restoredCpuMs = processorMs(child);
+        }
     }
     stop(child);
     XCloseDisplay(display);
@@ -349,7 +354,8 @@ int main(int argc, char** argv) {
         " drawn_rss_kb=" + number(drawnRss) +
         (options->left == nullptr ? std::string()
                                   : " left_at_frame=" + number(static_cast<long>(leftAtFrame)) +
-                                        " restored_ms=" + number(restoredMs)) +
+                                        " restored_ms=" + number(restoredMs) +
+                                        " restored_cpu_ms=" + number(restoredCpuMs)) +
         "\n";
     std::fputs(line.c_str(), stdout);
     return 0;
