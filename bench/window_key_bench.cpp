@@ -451,13 +451,22 @@ const char* recordKept(KeypadDialog& window, bool journal) {
     return nullptr;
 }
 
+// How each window is timed in its turn: `key` is timed `times` times, each time pressing `keys`
+// keys.
+struct Turn {
+    int times;
+    int keys;
+};
+
 // Runs the benchmark's iterations over both windows: each iteration makes each window active in
-// turn, as the user does by clicking on it, and times `key` in it, the two taking turns at going
-// first. A burst of load on a shared machine so falls on both sides alike. Each side's median is
-// a counter of its own, "off_median_ns" and "on_median_ns", and their ratio, taken over the same
-// stretch of time, is "on_per_off"; the iteration's time is both keys'.
+// turn, as the user does by clicking on it, waits for the redrawing that starts, and times `key`
+// in it, the two windows taking turns at going first. A burst of load on a shared machine so
+// falls on both sides alike; making a window active redraws it whole, so that is done once for a
+// few keys. `key` returns the seconds its work took, which count in the iteration's time; each
+// sample is those seconds per key. Each side's median is a counter of its own, "off_median_ns"
+// and "on_median_ns", and their ratio, taken over the same stretch of time, is "on_per_off".
 template <class Key>
-void runJournalPairs(benchmark::State& bench, const JournalWindows& windows, Key key) {
+void runJournalPairs(benchmark::State& bench, const JournalWindows& windows, Turn turn, Key key) {
     std::vector<double> off;
     std::vector<double> on;
     bool onFirst = false;
@@ -466,9 +475,12 @@ void runJournalPairs(benchmark::State& bench, const JournalWindows& windows, Key
         for (const bool journal : {onFirst, !onFirst}) {
             KeypadDialog& window = journal ? *windows.on : *windows.off;
             window.showActive();
-            const double seconds = key(window, journal);
-            (journal ? on : off).push_back(seconds);
-            spent += seconds;
+            QApplication::processEvents();
+            for (int time = 0; time < turn.times; ++time) {
+                const double seconds = key(window, journal);
+                (journal ? on : off).push_back(seconds / turn.keys);
+                spent += seconds;
+            }
         }
         onFirst = !onFirst;
         bench.SetIterationTime(spent);
@@ -517,12 +529,12 @@ void timeJournalKeypad(benchmark::State& bench, JournalWindows windows) {
             return;
         }
     }
-    runJournalPairs(bench, windows, [&](KeypadDialog& window, bool journal) {
-        const double seconds =
-            clickCalculation(window) / static_cast<double>(CalculationClicks.size());
-        (journal ? onSession : offSession).keepSize();
-        return seconds;
-    });
+    runJournalPairs(bench, windows, {4, static_cast<int>(CalculationClicks.size())},
+                    [&](KeypadDialog& window, bool journal) {
+                        const double seconds = clickCalculation(window);
+                        (journal ? onSession : offSession).keepSize();
+                        return seconds;
+                    });
     putAway(windows);
 }
 
@@ -553,7 +565,7 @@ void timeJournalTyped(benchmark::State& bench, JournalWindows windows) {
         }
         runs[journal].emplace(field, false);
     }
-    runJournalPairs(bench, windows,
+    runJournalPairs(bench, windows, {16, 1},
                     [&runs](KeypadDialog&, bool journal) { return runs[journal]->next(); });
     putAway(windows);
 }
@@ -675,7 +687,7 @@ int runBenchmarks(int argc, char** argv) {
         benchmark::RegisterBenchmark("window_paste/after_record", timePastedAfterRecord, &dialog),
         "calculations", {10, 100000});
     // The journal's rows judge a difference of a few percent: each run is given a third of a
-    // second, so that each side's median is taken over hundreds of keys.
+    // second, so that each side's median is taken over a hundred calculations or more.
     timedSizes(
         benchmark::RegisterBenchmark("window_journal/keypad", timeJournalKeypad, journalWindows)
             ->MinTime(0.3),
