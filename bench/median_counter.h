@@ -11,11 +11,16 @@
 
 namespace abaquin {
 
+// The median of samples that are not empty.
+inline double median(std::vector<double> samples) {
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
+}
+
 inline void reportMedian(benchmark::State& bench, std::vector<double> seconds) {
     if (seconds.empty()) return;
-    const auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
-    std::nth_element(seconds.begin(), middle, seconds.end());
-    bench.counters["median_ns"] = *middle * 1e9;
+    bench.counters["median_ns"] = median(std::move(seconds)) * 1e9;
 }
 
 // Runs the benchmark's iterations, each timing its own work: `iteration` returns the seconds to

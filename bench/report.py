@@ -114,6 +114,13 @@ def run_benchmark(build, name):
             medians[(family, size)] = run["median_ns"] * 1e-9
         else:
             medians[(family, size)] = run["real_time"] * UNIT_SECONDS[run["time_unit"]]
+        # A run that times two sides in turn reports each one's median, "off" and "on", and
+        # their ratio in that run: its median over the runs is the figure judged.
+        for side in ("off", "on"):
+            if side + "_median_ns" in run:
+                medians[(family + "/" + side, size)] = run[side + "_median_ns"] * 1e-9
+        if "on_per_off" in run:
+            medians[(family + "/on_per_off", size)] = run["on_per_off"]
     return medians
 
 
@@ -186,6 +193,47 @@ def window_rows(build):
                           "window: Ctrl+V and Enter of 10,000 characters without blanks after N "
                           "calculations", calculations, [count_text(size) for size in calculations],
                           1.5))
+    rows += journal_rows(results)
+    return rows
+
+
+def journal_rows(results):
+    """A keypad key and a typed digit in the window keeping its record journal against the same
+    window without it, after 10 and after 100,000 calculations: the two windows take turns in
+    each iteration, and the ratio of the two sides' medians in each run is judged, its median over
+    the runs; the figures are each side's medians. The journal's sync, which its timer runs half a
+    second after a change, is shown on its own: the event loop is held for that long."""
+    rows = []
+    for key, shown in (("keypad", "keypad key (1 + 2 =, per key)"),
+                       ("typed", "digit typed after the record")):
+        for size in (10, 100000):
+            what = "window: %s with the journal on / off, after %s calculations" % (
+                shown, count_text(size))
+            if results is None:
+                rows.append(Row(what, goal="<= 1.1"))
+                continue
+            if isinstance(results, str):
+                rows.append(Row(what, results, "", "<= 1.1", "error"))
+                continue
+            off = results.get(("window_journal/%s/off" % key, size))
+            on = results.get(("window_journal/%s/on" % key, size))
+            ratio = results.get(("window_journal/%s/on_per_off" % key, size))
+            if off is None or on is None or ratio is None:
+                rows.append(Row(what, "missing from the benchmark's output", "", "<= 1.1",
+                                "error"))
+                continue
+            rows.append(ratio_row(what, "off: %s, on: %s" % (seconds_text(off), seconds_text(on)),
+                                  ratio, 1.1))
+    what = "window: the journal's sync on its timer after a calculation, after N (shown)"
+    if results is None or isinstance(results, str):
+        rows.append(Row(what, results or "", verdict="not run" if results is None else "error"))
+        return rows
+    syncs = [results.get(("window_journal/sync", size)) for size in (10, 100000)]
+    if any(sync is None for sync in syncs):
+        rows.append(Row(what, "missing from the benchmark's output", verdict="error"))
+    else:
+        rows.append(Row(what, "10: %s, 100,000: %s" % tuple(seconds_text(sync) for sync in syncs),
+                        verdict="shown"))
     return rows
 
 
@@ -235,10 +283,18 @@ def startup_rows(build, source):
     time_what = "start-up processor time to drawn window, against a bare Qt dialog"
     clock_what = "start-up clock time to drawn window (shown, not judged)"
     memory_what = "start-up resident memory, against a bare Qt dialog"
+    # With the journal a killed window left holding a 10 MB record: the window is drawn first, at
+    # the same goal, and restores the record after its first frame, which startup.py checks.
+    record_floor_what = ("start-up processor time to drawn window with a 10 MB record to restore, "
+                         "against a bare Qt dialog")
+    record_empty_what = ("start-up processor time to drawn window with a 10 MB record to restore, "
+                         "against the empty start")
     script = os.path.join(source, "bench", "startup", "startup.py")
     if not os.path.exists(script) or not os.path.isdir(os.path.join(build, "bench", "startup")):
-        return [Row(time_what, goal="<= %g" % STARTUP_TIME_GOAL), Row(clock_what),
-                Row(memory_what, goal="<= floor + 5 MB")]
+        goal = "<= %g" % STARTUP_TIME_GOAL
+        return [Row(time_what, goal=goal), Row(clock_what),
+                Row(memory_what, goal="<= floor + 5 MB"), Row(record_floor_what, goal=goal),
+                Row(record_empty_what, goal=goal)]
     result = os.path.join(build, "bench", "startup", "startup.json")
     if os.path.exists(result):
         os.remove(result)
@@ -261,9 +317,11 @@ def startup_rows(build, source):
             reason = said[0] if said else "bench_startup failed (exit status %d)" % done.returncode
         else:
             reason = "no figures in %s: %s" % (result, error)
-        return [Row(time_what, reason, "", "<= %g" % STARTUP_TIME_GOAL, "error"),
-                Row(clock_what, reason, verdict=""),
-                Row(memory_what, reason, "", "<= floor + 5 MB", "error")]
+        goal = "<= %g" % STARTUP_TIME_GOAL
+        return [Row(time_what, reason, "", goal, "error"), Row(clock_what, reason, verdict=""),
+                Row(memory_what, reason, "", "<= floor + 5 MB", "error"),
+                Row(record_floor_what, reason, "", goal, "error"),
+                Row(record_empty_what, reason, "", goal, "error")]
     time_row = ratio_row(time_what, "floor %.1f ms, abaquin %.1f ms (%s runs)"
                          % (floor_cpu, abaquin_cpu, runs), abaquin_cpu / floor_cpu,
                          STARTUP_TIME_GOAL)
@@ -274,7 +332,22 @@ def startup_rows(build, source):
                      "floor %.1f MB, abaquin %.1f MB" % (floor_kb / 1024, abaquin_kb / 1024),
                      "%+.1f MB" % (extra_kb / 1024), "<= floor + 5 MB",
                      "met" if extra_kb <= 5 * 1024 else "MISSED")
-    return [time_row, clock_row, memory_row]
+    if "record_cpu_ms" not in figures:
+        # left_record was not built: no start with a record was made.
+        goal = "<= %g" % STARTUP_TIME_GOAL
+        return [time_row, clock_row, memory_row, Row(record_floor_what, goal=goal),
+                Row(record_empty_what, goal=goal)]
+    record_cpu = float(figures["record_cpu_ms"])
+    record_floor_row = ratio_row(record_floor_what, "floor %.1f ms, with the record %.1f ms"
+                                 % (floor_cpu, record_cpu), record_cpu / floor_cpu,
+                                 STARTUP_TIME_GOAL)
+    record_empty_row = ratio_row(record_empty_what,
+                                 "empty %.1f ms, with the record %.1f ms (restored %.0f ms after "
+                                 "the first frame, at %.0f ms of processor time)"
+                                 % (abaquin_cpu, record_cpu, float(figures["record_restored_ms"]),
+                                    float(figures["record_restored_cpu_ms"])),
+                                 record_cpu / abaquin_cpu, STARTUP_TIME_GOAL)
+    return [time_row, clock_row, memory_row, record_floor_row, record_empty_row]
 
 
 def print_table(rows):

@@ -3,7 +3,8 @@
 // "1 + 2 =", and only the clicks are timed. The same program times keys typed at the end of a
 // long line in the expression field, and a long line pasted there and calculated with Enter,
 // beside the same paste and Enter given to abaquin-cli's calculator and the same characters laid
-// out by Qt alone.
+// out by Qt alone; and a keypad key and a typed digit in the window keeping its record journal,
+// against the same window without it, with the journal's sync on its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,13 +15,17 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -148,36 +153,48 @@ void sendKey(QWidget* field, int key, const QString& text, Qt::KeyboardModifiers
 // the field's wraps, so that both lengths are measured over the same mix of places in a line.
 constexpr int TypedRun = 64;
 
-// One typed digit, or one Backspace, at the end of the focused field, the pending drawing
-// included. The digits of a run are typed one by one and then taken back one by one; only the one
-// kind of key is timed.
-void timeTypedKeys(benchmark::State& bench, bool backspace) {
-    QWidget* field = QApplication::focusWidget();
-    const auto digit = [field] { sendKey(field, Qt::Key_1, QStringLiteral("1"), {}); };
-    const auto erase = [field] { sendKey(field, Qt::Key_Backspace, {}, {}); };
-    const auto timed = [](const auto& key) {
-        const auto start = Clock::now();
-        key();
-        const std::chrono::duration<double> spent = Clock::now() - start;
-        return spent.count();
-    };
-    int typed = 0;  // digits at the end of the line, before the run is taken back
-    bool erasing = false;
-    runTimedIterations(bench, [&] {
+// Digits typed at the end of a field, a run of them and then a run of Backspaces taking them back,
+// in turn: `next` presses the keys of the runs until it has pressed a key of the kind timed, and
+// returns the seconds that key took, the pending drawing included.
+class TypedRuns {
+  public:
+    TypedRuns(QWidget* field, bool timeBackspace) : field_(field), timeBackspace_(timeBackspace) {}
+
+    double next() {
         for (;;) {
-            if (!erasing && typed == TypedRun) erasing = true;
-            if (erasing && typed == 0) erasing = false;
-            if (erasing) {
-                --typed;
-                if (backspace) return timed(erase);
-                erase();
+            if (!erasing_ && typed_ == TypedRun) erasing_ = true;
+            if (erasing_ && typed_ == 0) erasing_ = false;
+            if (erasing_) {
+                --typed_;
+                if (timeBackspace_) return timed(Qt::Key_Backspace, {});
+                sendKey(field_, Qt::Key_Backspace, {}, {});
             } else {
-                ++typed;
-                if (!backspace) return timed(digit);
-                digit();
+                ++typed_;
+                if (!timeBackspace_) return timed(Qt::Key_1, QStringLiteral("1"));
+                sendKey(field_, Qt::Key_1, QStringLiteral("1"), {});
             }
         }
-    });
+    }
+
+  private:
+    double timed(int key, const QString& text) const {
+        const auto start = Clock::now();
+        sendKey(field_, key, text, {});
+        const std::chrono::duration<double> spent = Clock::now() - start;
+        return spent.count();
+    }
+
+    QWidget* field_;
+    bool timeBackspace_;
+    int typed_ = 0;  // digits at the end of the line, before the run is taken back
+    bool erasing_ = false;
+};
+
+// One typed digit, or one Backspace, at the end of the focused field. The digits of a run are
+// typed one by one and then taken back one by one; only the one kind of key is timed.
+void timeTypedKeys(benchmark::State& bench, bool backspace) {
+    TypedRuns runs(QApplication::focusWidget(), backspace);
+    runTimedIterations(bench, [&runs] { return runs.next(); });
 }
 
 // Keys at the end of a typed line of N characters.
@@ -395,12 +412,295 @@ void timeWholeLayout(benchmark::State& bench, const QWidget* expressionField, bo
     });
 }
 
+// ---------------------------------------------------------------------------------------------
+// The record journal: the same keys in a window that keeps its record on disk and in one that does
+// not.
+
+// The windows the journal is judged with; `others` is the window the other benchmarks use, made
+// active again when these are done.
+struct JournalWindows {
+    KeypadDialog* off;
+    KeypadDialog* on;
+    KeypadDialog* others;
+};
+
+// The bytes of the journals in the state folder, which only the window `on` writes to.
+std::uintmax_t journalBytes() {
+    const char* home = std::getenv("XDG_STATE_HOME");
+    if (home == nullptr) return 0;
+    std::uintmax_t bytes = 0;
+    std::error_code error;
+    for (const auto& item :
+         std::filesystem::directory_iterator(std::filesystem::path(home) / "abaquin", error)) {
+        const std::string name = item.path().filename().string();
+        if (name.starts_with("record-") && name.ends_with(".journal"))
+            bytes += item.file_size(error);
+    }
+    return bytes;
+}
+
+// Whether `window` shows, and its journal holds when `journal`, the whole record; an error text
+// when not.
+const char* recordKept(KeypadDialog& window, bool journal) {
+    const std::string& record = window.state().calculation.expressionText.text();
+    if (window.expressionFieldText().substr(0, record.size()) != record)
+        return "the expression field does not show the record";
+    // A journal that failed holds no more than its header: its bytes are the record's only when
+    // it keeps it.
+    if (journal && journalBytes() < record.size()) return "the journal does not hold the record";
+    return nullptr;
+}
+
+// How each window is timed in its turn: `key` is timed `times` times, each time pressing `keys`
+// keys.
+struct Turn {
+    int times;
+    int keys;
+};
+
+// Runs the benchmark's iterations over both windows: each iteration makes each window active in
+// turn, as the user does by clicking on it, waits for the redrawing that starts, and times `key`
+// in it, the two windows taking turns at going first. A burst of load on a shared machine so
+// falls on both sides alike; making a window active redraws it whole, so that is done once for a
+// few keys. `key` returns the seconds its work took, which count in the iteration's time; each
+// sample is those seconds per key. Each side's median is a counter of its own, "off_median_ns"
+// and "on_median_ns", and their ratio, taken over the same stretch of time, is "on_per_off".
+template <class Key>
+void runJournalPairs(benchmark::State& bench, const JournalWindows& windows, Turn turn, Key key) {
+    std::vector<double> off;
+    std::vector<double> on;
+    bool onFirst = false;
+    for (auto _ : bench) {
+        double spent = 0;
+        for (const bool journal : {onFirst, !onFirst}) {
+            KeypadDialog& window = journal ? *windows.on : *windows.off;
+            window.showActive();
+            QApplication::processEvents();
+            for (int time = 0; time < turn.times; ++time) {
+                const double seconds = key(window, journal);
+                (journal ? on : off).push_back(seconds / turn.keys);
+                spent += seconds;
+            }
+        }
+        onFirst = !onFirst;
+        bench.SetIterationTime(spent);
+    }
+    if (off.empty() || on.empty()) return;
+    const double offMedian = median(std::move(off));
+    const double onMedian = median(std::move(on));
+    bench.counters["off_median_ns"] = offMedian * 1e9;
+    bench.counters["on_median_ns"] = onMedian * 1e9;
+    bench.counters["on_per_off"] = onMedian / offMedian;
+}
+
+// The other benchmarks find their own window active and the journal's two hidden.
+void putAway(const JournalWindows& windows) {
+    windows.off->hide();
+    windows.on->hide();
+    windows.others->showActive();
+}
+
+// One keypad key with the journal and without, after N calculations: "1 + 2 =" clicked in each
+// window, each key timed from its press to the window drawn, the journal's entry written
+// included, and the mean of the four keys taken as the key's time. The journal's sync is left to
+// its timer, which runs wherever the event loop meets it: one key in half a second at most pays
+// for it, which a median does not see; the sync is timed on its own (timeJournalSync).
+void timeJournalKeypad(benchmark::State& bench, JournalWindows windows) {
+    const int calculations = static_cast<int>(bench.range(0));
+    windows.off->showActive();
+    WindowSession offSession(*windows.off, calculations);
+    windows.on->showActive();
+    WindowSession onSession(*windows.on, calculations);
+    for (const bool journal : {false, true}) {
+        KeypadDialog& window = journal ? *windows.on : *windows.off;
+        window.showActive();
+        const std::size_t before = window.state().calculation.expressionText.size();
+        clickCalculation(window);
+        const EngineState& state = window.state();
+        if (state.calculation.expressionText.size() <= before ||
+            state.calculation.currentToken.result != CalculationResult) {
+            bench.SkipWithError("the clicks did not calculate 1 + 2");
+            putAway(windows);
+            return;
+        }
+        if (const char* fault = recordKept(window, journal)) {
+            bench.SkipWithError(fault);
+            putAway(windows);
+            return;
+        }
+    }
+    runJournalPairs(bench, windows, {4, static_cast<int>(CalculationClicks.size())},
+                    [&](KeypadDialog& window, bool journal) {
+                        const double seconds = clickCalculation(window);
+                        (journal ? onSession : offSession).keepSize();
+                        return seconds;
+                    });
+    putAway(windows);
+}
+
+// One digit typed at the end of a typed line of 100 characters that goes on from the record of N
+// calculations, with the journal and without: digits typed and taken back in runs, as
+// timeTypedKeys types them, in each window in turn; only the digits are timed.
+void timeJournalTyped(benchmark::State& bench, JournalWindows windows) {
+    const int calculations = static_cast<int>(bench.range(0));
+    std::optional<WindowSession> sessions[2];
+    std::optional<TypedRuns> runs[2];
+    for (const bool journal : {false, true}) {
+        KeypadDialog& window = journal ? *windows.on : *windows.off;
+        window.showActive();
+        sessions[journal].emplace(window, calculations);
+        const std::string record = window.state().calculation.expressionText.text();
+        pasteLine(window, 100, true);
+        QWidget* field = window.control(ExpressionField);
+        if (QApplication::focusWidget() != field ||
+            window.expressionFieldText().size() != record.size() + 100) {
+            bench.SkipWithError("the pasted line does not follow the record in the focused field");
+            putAway(windows);
+            return;
+        }
+        if (const char* fault = recordKept(window, journal)) {
+            bench.SkipWithError(fault);
+            putAway(windows);
+            return;
+        }
+        runs[journal].emplace(field, false);
+    }
+    runJournalPairs(bench, windows, {16, 1},
+                    [&runs](KeypadDialog&, bool journal) { return runs[journal]->next(); });
+    putAway(windows);
+}
+
+// The journal's sync after a calculation, as its timer runs it: the event loop is held for that
+// long, and a key pressed meanwhile waits. The calculation "1 + 2 =" is clicked, untimed; then the
+// timer it started is stopped and what its timeout does is done at once, timed.
+void timeJournalSync(benchmark::State& bench, JournalWindows windows) {
+    KeypadDialog& window = *windows.on;
+    window.showActive();
+    WindowSession session(window, static_cast<int>(bench.range(0)));
+    // The window's one single-shot timer of half a second is the journal's.
+    QTimer* timer = nullptr;
+    int found = 0;
+    for (QTimer* child : window.findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isSingleShot() && child->interval() == 500) {
+            timer = child;
+            ++found;
+        }
+    }
+    const auto sync = [timer] {
+        timer->stop();
+        return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    };
+    clickCalculation(window);
+    const char* fault = found != 1           ? "the window has no journal timer of its own"
+                        : !timer->isActive() ? "a calculation did not start the journal's timer"
+                        : !sync()            ? "the journal's timer cannot be run"
+                                             : recordKept(window, true);
+    if (fault != nullptr) {
+        bench.SkipWithError(fault);
+        putAway(windows);
+        return;
+    }
+    runTimedIterations(bench, [&] {
+        clickCalculation(window);
+        session.keepSize();
+        const auto start = Clock::now();
+        sync();
+        const std::chrono::duration<double> spent = Clock::now() - start;
+        return spent.count();
+    });
+    putAway(windows);
+}
+
 // A benchmark run at each of `sizes`, its argument called `name`, timed by its iterations.
 void timedSizes(benchmark::internal::Benchmark* registered, const char* name,
                 std::initializer_list<std::int64_t> sizes) {
     registered->ArgName(name)->UseManualTime()->Unit(benchmark::kMicrosecond);
     for (const std::int64_t size : sizes)
         registered->Arg(size);
+}
+
+// A state folder of the run's own, named in XDG_STATE_HOME; nullopt when none could be made.
+std::optional<std::filesystem::path> makeStateHome() {
+    std::error_code error;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "abaquin-bench-XXXXXX").string();
+    if (error || mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+    if (setenv("XDG_STATE_HOME", pattern.c_str(), 1) != 0) return std::nullopt;
+    return std::filesystem::path(pattern);
+}
+
+// Makes the windows, registers the benchmarks and runs them.
+int runBenchmarks(int argc, char** argv) {
+    // No display is needed: the window is drawn into memory.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    KeypadDialog dialog;
+    if (!dialog.setUp()) {
+        std::fputs("window_key_bench: the window's pictures cannot be loaded\n", stderr);
+        return 1;
+    }
+    // The buttons take the focus of a click only once the window is active.
+    dialog.showActive();
+
+    // The same window without its journal and with it, for the journal's benchmarks, which show
+    // them; the journal is kept in the run's own state folder (makeStateHome), never the user's.
+    KeypadDialog withoutJournal;
+    KeypadDialog withJournal;
+    if (!withoutJournal.setUp() || !withJournal.setUp()) {
+        std::fputs("window_key_bench: the window's pictures cannot be loaded\n", stderr);
+        return 1;
+    }
+    withJournal.keepRecord();
+    const JournalWindows journalWindows{&withoutJournal, &withJournal, &dialog};
+
+    timedSizes(benchmark::RegisterBenchmark("window_key/calculation", timeCalculation, &dialog),
+               "calculations", {10, 100000});
+    for (const bool blanks : {true, false}) {
+        const std::string suffix = blanks ? "_blanks" : "_no_blanks";
+        for (const bool backspace : {false, true}) {
+            const std::string name =
+                std::string("window_typing/") + (backspace ? "backspace" : "digit") + suffix;
+            timedSizes(benchmark::RegisterBenchmark(name.c_str(), timeTypedKey, &dialog, blanks,
+                                                    backspace),
+                       "characters", {100, 100000});
+        }
+        // A long paste takes tens of milliseconds: each run is given a second, so that its
+        // median is taken over a score of pastes rather than two.
+        timedSizes(benchmark::RegisterBenchmark(("window_paste/window" + suffix).c_str(),
+                                                timePastedLine, &dialog, blanks)
+                       ->MinTime(1),
+                   "characters", {100, 100000});
+        timedSizes(benchmark::RegisterBenchmark(("window_paste/headless" + suffix).c_str(),
+                                                timeHeadlessPastedLine, blanks)
+                       ->MinTime(1),
+                   "characters", {100000});
+    }
+    // The floor the paste without blanks is judged against.
+    timedSizes(benchmark::RegisterBenchmark("window_paste/qt_layout_no_blanks", timeWholeLayout,
+                                            dialog.control(ExpressionField), false)
+                   ->MinTime(1),
+               "characters", {100000});
+    timedSizes(benchmark::RegisterBenchmark("window_typing/digit_after_record",
+                                            timeTypedAfterRecord, &dialog),
+               "calculations", {10, 100000});
+    timedSizes(
+        benchmark::RegisterBenchmark("window_paste/after_record", timePastedAfterRecord, &dialog),
+        "calculations", {10, 100000});
+    // The journal's rows judge a difference of a few percent: each run is given a third of a
+    // second, so that each side's median is taken over a hundred calculations or more.
+    timedSizes(
+        benchmark::RegisterBenchmark("window_journal/keypad", timeJournalKeypad, journalWindows)
+            ->MinTime(0.3),
+        "calculations", {10, 100000});
+    timedSizes(
+        benchmark::RegisterBenchmark("window_journal/typed", timeJournalTyped, journalWindows)
+            ->MinTime(0.3),
+        "calculations", {10, 100000});
+    timedSizes(benchmark::RegisterBenchmark("window_journal/sync", timeJournalSync, journalWindows),
+               "calculations", {10, 100000});
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace
@@ -410,54 +710,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    // No display is needed: the window is drawn into memory.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    abaquin::KeypadDialog dialog;
-    if (!dialog.setUp()) {
-        std::fputs("window_key_bench: the window's pictures cannot be loaded\n", stderr);
+    // A window keeping its record writes under $XDG_STATE_HOME: a folder of this run's own, made
+    // before any window is, and removed at the end.
+    const std::optional<std::filesystem::path> stateHome = abaquin::makeStateHome();
+    if (!stateHome) {
+        std::fputs("window_key_bench: no temporary folder could be made\n", stderr);
         return 1;
     }
-    // The buttons take the focus of a click only once the window is active.
-    dialog.showActive();
-
-    using abaquin::timedSizes;
-    timedSizes(
-        benchmark::RegisterBenchmark("window_key/calculation", abaquin::timeCalculation, &dialog),
-        "calculations", {10, 100000});
-    for (const bool blanks : {true, false}) {
-        const std::string suffix = blanks ? "_blanks" : "_no_blanks";
-        for (const bool backspace : {false, true}) {
-            const std::string name =
-                std::string("window_typing/") + (backspace ? "backspace" : "digit") + suffix;
-            timedSizes(benchmark::RegisterBenchmark(name.c_str(), abaquin::timeTypedKey, &dialog,
-                                                    blanks, backspace),
-                       "characters", {100, 100000});
-        }
-        // A long paste takes tens of milliseconds: each run is given a second, so that its
-        // median is taken over a score of pastes rather than two.
-        timedSizes(benchmark::RegisterBenchmark(("window_paste/window" + suffix).c_str(),
-                                                abaquin::timePastedLine, &dialog, blanks)
-                       ->MinTime(1),
-                   "characters", {100, 100000});
-        timedSizes(benchmark::RegisterBenchmark(("window_paste/headless" + suffix).c_str(),
-                                                abaquin::timeHeadlessPastedLine, blanks)
-                       ->MinTime(1),
-                   "characters", {100000});
-    }
-    // The floor the paste without blanks is judged against.
-    timedSizes(
-        benchmark::RegisterBenchmark("window_paste/qt_layout_no_blanks", abaquin::timeWholeLayout,
-                                     dialog.control(abaquin::ExpressionField), false)
-            ->MinTime(1),
-        "characters", {100000});
-    timedSizes(benchmark::RegisterBenchmark("window_typing/digit_after_record",
-                                            abaquin::timeTypedAfterRecord, &dialog),
-               "calculations", {10, 100000});
-    timedSizes(benchmark::RegisterBenchmark("window_paste/after_record",
-                                            abaquin::timePastedAfterRecord, &dialog),
-               "calculations", {10, 100000});
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int status = abaquin::runBenchmarks(argc, argv);
+    std::error_code error;
+    std::filesystem::remove_all(*stateHome, error);
+    return status;
 }

@@ -1,6 +1,7 @@
 // startup_probe: how long a program takes from exec to its first drawn window on an X display.
 //
-// usage: startup_probe [--settle MS] [--timeout MS] [--frames LIBRARY] COMMAND [ARGUMENT...]
+// usage: startup_probe [--settle MS] [--timeout MS] [--frames LIBRARY] [--left FILE]
+//                      COMMAND [ARGUMENT...]
 //
 // It watches the root window for a top-level window being mapped, starts COMMAND, and once the
 // window is mapped reads a cross-shaped strip of it back until most of its pixels are no longer
@@ -14,6 +15,12 @@
 // memory MS milliseconds (200 unless told) after the window was drawn, when start-up work left
 // for later has run, and as it was when the window was drawn. Then it kills the program. It exits
 // 1 when the window does not appear in time or the program ends first.
+//
+// With --left, FILE is a record journal left for the program to restore, which it removes once
+// the record is safe in its own: the line also gives left_at_frame=1 when FILE was still there
+// when the window was drawn (0 when not), and restored_ms, the time from the drawn window to FILE
+// gone, waited for after the settling time until the timeout (-1 when it was not gone by then),
+// and restored_cpu_ms, the processor time the program had used by then.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -40,12 +47,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* Usage =
-    "usage: startup_probe [--settle MS] [--timeout MS] [--frames LIBRARY] COMMAND [ARGUMENT...]\n";
+    "usage: startup_probe [--settle MS] [--timeout MS] [--frames LIBRARY] [--left FILE]\n"
+    "                     COMMAND [ARGUMENT...]\n";
 
 struct Options {
     int settleMs = 200;
     int timeoutMs = 30000;
     const char* framesLibrary = nullptr;  // first_frame_clock, when given
+    const char* left = nullptr;           // the journal left to restore, when given
     std::vector<char*> command;           // ends with nullptr
 };
 
@@ -63,11 +72,13 @@ std::optional<Options> readOptions(int argc, char** argv) {
         int* target = word == "--settle"    ? &options.settleMs
                       : word == "--timeout" ? &options.timeoutMs
                                             : nullptr;
-        const bool frames = word == "--frames";
-        if (target == nullptr && !frames) break;
+        const char** path = word == "--frames" ? &options.framesLibrary
+                            : word == "--left" ? &options.left
+                                               : nullptr;
+        if (target == nullptr && path == nullptr) break;
         if (at + 1 >= argc) return std::nullopt;
-        if (frames) {
-            options.framesLibrary = argv[at + 1];
+        if (path != nullptr) {
+            *path = argv[at + 1];
         } else if (!readMs(argv[at + 1], *target)) {
             return std::nullopt;
         }
@@ -316,18 +327,36 @@ int main(int argc, char** argv) {
         cpuMs = *frameMs;
     }
     const long drawnRss = residentKb(child);
+    const bool leftAtFrame = options->left != nullptr && access(options->left, F_OK) == 0;
     kill(child, SIGCONT);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(options->settleMs));
     const long rss = residentKb(child);
+    double restoredMs = -1;
+    double restoredCpuMs = -1;
+    if (options->left != nullptr) {
+        while (access(options->left, F_OK) == 0 && millisecondsSince(start) < options->timeoutMs) {
+            if (ended(child)) return fail(-1, "the program ended before it restored the record");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (access(options->left, F_OK) != 0) {
+            restoredMs = millisecondsSince(start) - drawnMs;
+            restoredCpuMs = processorMs(child);
+        }
+    }
     stop(child);
     XCloseDisplay(display);
 
-    const std::string line = "drawn_ms=" + number(drawnMs) + " map_ms=" + number(mapMs) +
-                             " cpu_ms=" + number(cpuMs) +
-                             " width=" + number(static_cast<long>(attributes.width)) +
-                             " height=" + number(static_cast<long>(attributes.height)) +
-                             " rss_kb=" + number(rss) + " drawn_rss_kb=" + number(drawnRss) + "\n";
+    const std::string line =
+        "drawn_ms=" + number(drawnMs) + " map_ms=" + number(mapMs) + " cpu_ms=" + number(cpuMs) +
+        " width=" + number(static_cast<long>(attributes.width)) +
+        " height=" + number(static_cast<long>(attributes.height)) + " rss_kb=" + number(rss) +
+        " drawn_rss_kb=" + number(drawnRss) +
+        (options->left == nullptr ? std::string()
+                                  : " left_at_frame=" + number(static_cast<long>(leftAtFrame)) +
+                                        " restored_ms=" + number(restoredMs) +
+                                        " restored_cpu_ms=" + number(restoredCpuMs)) +
+        "\n";
     std::fputs(line.c_str(), stdout);
     return 0;
 }
