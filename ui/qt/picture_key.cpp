@@ -14,7 +14,7 @@ namespace {
 // A key's face is a grey picture of how much of each pixel its symbol covers (draw-pictures
 // writes it so), read as the alpha of an image; a null image when it is anything else.
 QImage readCoverage(const QString& path) {
-    QImage image = readPngImage(path);
+    QImage image = readPgmImage(path);
     if (image.format() != QImage::Format_Grayscale8 ||
         !image.reinterpretAsFormat(QImage::Format_Alpha8)) {
         return {};
@@ -26,9 +26,9 @@ QImage readCoverage(const QString& path) {
 
 bool PictureKey::setPictures(const QString& normal, const QString& pressed,
                              const QString& focused) {
-    normal_ = {picturePath(normal), {}};
-    pressed_ = {picturePath(pressed), {}};
-    focused_ = {picturePath(focused), {}};
+    normal_ = {facePath(normal), {}};
+    pressed_ = {facePath(pressed), {}};
+    focused_ = {facePath(focused), {}};
     for (Picture* picture : {&normal_, &pressed_, &focused_}) {
         if (!QFile::exists(picture->path)) return false;
     }
