@@ -17,7 +17,8 @@ QString facePath(const QString& name);
 
 // The PNG image at `path`; a null image when it cannot be read.
 QImage readPngImage(const QString& path);
-// The raw PGM image at `path`, grey; a null image when it cannot be read.
+// The raw PGM image at `path`, grey; a null image when it cannot be read. The image of a
+// resource stored uncompressed holds the program's own bytes, read-only.
 QImage readPgmImage(const QString& path);
 
 // The picture of a resource name; a null pixmap when there is none.
