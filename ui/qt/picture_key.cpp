@@ -1,7 +1,7 @@
 #include "ui/qt/picture_key.h"
 
-#include <QFile>
 #include <QPainter>
+#include <QResource>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <utility>
@@ -63,7 +63,9 @@ bool PictureKey::setPictures(const QString& normal, const QString& pressed,
     pressed_ = {facePath(pressed), {}};
     focused_ = {facePath(focused), {}};
     for (Picture* picture : {&normal_, &pressed_, &focused_}) {
-        if (!QFile::exists(picture->path)) return false;
+        // The pictures are the program's own resources: asked of the resources themselves,
+        // without the file system's layers over them.
+        if (!QResource(picture->path).isValid()) return false;
     }
     return !coverageOf(normal_).isNull();
 }
