@@ -1,7 +1,8 @@
 // draw-pictures: draws the calculator's pictures (the nine picture keys in their three states, the
-// application icon and the about-box emblem) and writes them as PNG files into the directory named
-// on the command line. The pictures in resources/pictures/ come from this program; run it again
-// after changing a drawing:  draw-pictures resources/pictures
+// application icon and the about-box emblem) and writes them into the directory named on the
+// command line, the key faces as raw PGM files, the others as PNG. The pictures in
+// resources/pictures/ come from this program; run it again after changing a drawing:
+//   draw-pictures resources/pictures
 //
 // The key faces are drawn large, at 8 pixels per horizontal dialog unit and 7 per vertical one,
 // so that the window can scale them down to the button's size on any screen and stay sharp. They
@@ -339,9 +340,9 @@ QImage drawAboutPicture() {
     return image;
 }
 
-bool save(const QImage& image, const QDir& dir, const QString& name) {
+bool save(const QImage& image, const QDir& dir, const QString& name, const char* format = "PNG") {
     const QString path = dir.filePath(name);
-    if (image.save(path, "PNG")) return true;
+    if (image.save(path, format)) return true;
     std::fputs(qPrintable(QStringLiteral("draw-pictures: cannot write %1\n").arg(path)), stderr);
     return false;
 }
@@ -372,13 +373,15 @@ int run(const QString& directory) {
     for (const KeyPicture& key : keyPictures()) {
         // The window takes only how much of each pixel the symbol covers, so that is all a face
         // holds: one byte a pixel, written as a grey picture, a quarter of what the window's
-        // first frame would otherwise decode.
+        // first frame would otherwise read. It is written raw, with nothing to inflate: the
+        // window reads it as it is stored.
         QImage face = drawKey(key).convertToFormat(QImage::Format_Alpha8);
         face.reinterpretAsFormat(QImage::Format_Grayscale8);
         for (const char* suffix : {"D", "U", "X"})
             ok = save(face, dir,
                       QString::fromLatin1(key.stem) + QString::fromLatin1(suffix) +
-                          QStringLiteral(".png")) &&
+                          QStringLiteral(".pgm"),
+                      "PGM") &&
                  ok;
     }
     for (int size : {16, 32, 48, 64, 128, 256})

@@ -70,6 +70,11 @@ KeypadDialog::~KeypadDialog() {
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
+WindowMenu* KeypadDialog::windowMenu() const {
+    windowMenu_->fill();
+    return windowMenu_;
+}
+
 bool KeypadDialog::setUp() {
     // The icon goes to every window of the program, this one among them; the window system is
     // handed all its sizes, which the first frame can do without.

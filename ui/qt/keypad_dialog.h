@@ -61,7 +61,8 @@ class KeypadDialog : public QDialog, public ModelView {
     // The open question's box, nullptr for none.
     QMessageBox* question() const { return question_; }
     bool closed() const { return model_.closed(); }
-    WindowMenu* windowMenu() const { return windowMenu_; }
+    // The window menu, with its items.
+    WindowMenu* windowMenu() const;
     // The expression field's text as the widget holds it, Windows-1252 with "\r\n" line breaks.
     std::string expressionFieldText() const;
     HelpViewer& helpViewer() const { return *helpViewer_; }

@@ -19,9 +19,19 @@ namespace abaquin {
 
 WindowMenu::WindowMenu(QWidget* window, const DialogUnits& units,
                        std::function<std::string()> record, std::function<void()> about)
-    : QMenu(window), window_(window), record_(std::move(record)) {
-    addItems(about);
+    : QMenu(window), window_(window), record_(std::move(record)), about_(std::move(about)) {
     makeButton(units);
+}
+
+void WindowMenu::fill() {
+    if (filled_) return;
+    filled_ = true;
+    addItems();
+}
+
+void WindowMenu::open(QPoint place) {
+    fill();
+    popup(place);
 }
 
 void setKeptOnTop(QWidget& window, bool onTop) {
@@ -45,7 +55,7 @@ void WindowMenu::addOnTopItem() {
     });
 }
 
-void WindowMenu::addItems(const std::function<void()>& about) {
+void WindowMenu::addItems() {
     addAction(QStringLiteral("Enregistrer la bande…"), this, [this] { chooseRecordFile(); });
     addSeparator();
     addAction(QStringLiteral("Réduire"), this, [this] { window_->showMinimized(); });
@@ -55,12 +65,13 @@ void WindowMenu::addItems(const std::function<void()>& about) {
     if (!aboutItem.empty()) {
         addSeparator();
         for (const std::string& item : {aboutItem, message(MessageId::HelpHint)}) {
-            addAction(toQt(item), this, about);
+            addAction(toQt(item), this, about_);
         }
     }
 }
 
 void WindowMenu::offerPreviousRecord(std::function<void()> take) {
+    fill();
     auto* item = new QAction(QStringLiteral("Reprendre la bande précédente"), this);
     // Beside the other item about the record, at the top.
     insertAction(actions().value(1), item);
@@ -80,11 +91,11 @@ void WindowMenu::makeButton(const DialogUnits& units) {
     button_->setAccessibleName(QStringLiteral("Menu de la fenêtre"));
     button_->setToolTip(QStringLiteral("Menu de la fenêtre (F10)"));
     connect(button_, &QToolButton::clicked, this,
-            [this] { popup(button_->mapToGlobal(QPoint(0, button_->height()))); });
+            [this] { open(button_->mapToGlobal(QPoint(0, button_->height()))); });
 }
 
 void WindowMenu::openFromKeyboard() {
-    popup(window_->mapToGlobal(button_->geometry().bottomLeft()));
+    open(window_->mapToGlobal(button_->geometry().bottomLeft()));
 }
 
 void WindowMenu::chooseRecordFile() {

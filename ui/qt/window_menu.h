@@ -25,6 +25,10 @@ class WindowMenu : public QMenu {
     WindowMenu(QWidget* window, const DialogUnits& units, std::function<std::string()> record,
                std::function<void()> about);
 
+    // Adds the items, the first time only. The menu is made empty, and the items are added when
+    // it first opens or is first asked for them: the window's first frame shows only the button.
+    void fill();
+
     // Adds "Reprendre la bande précédente", which runs `take` and goes away.
     void offerPreviousRecord(std::function<void()> take);
 
@@ -37,7 +41,7 @@ class WindowMenu : public QMenu {
     bool saveRecord(const QString& path, QString* error = nullptr) const;
 
   private:
-    void addItems(const std::function<void()>& about);
+    void addItems();
     // "Toujours au premier plan", checked while the window stays above the others; the choice
     // is kept for the next run.
     void addOnTopItem();
@@ -45,10 +49,13 @@ class WindowMenu : public QMenu {
     // The file dialog does not block: the window goes on drawing, and the record is written when
     // the user has picked a file, if ever.
     void chooseRecordFile();
+    void open(QPoint place);
 
     QWidget* window_;
     QToolButton* button_ = nullptr;
     std::function<std::string()> record_;
+    std::function<void()> about_;
+    bool filled_ = false;
 };
 
 }  // namespace abaquin
