@@ -155,6 +155,55 @@ def random_calculation(rng):
     return [("click", key) for key in terms[0] + terms[1]] + [("type", "".join(terms[2:]) + "=")]
 
 
+class CalculatingWindow:
+    """A window on `desk` and the `count` random calculations it is given, with the record it
+    must hold after each: `record` as it starts (the record it takes back, if any), then what
+    abaquin-cli computes from the same keys. `left`, when given, is the journal the window must
+    take back and remove as it starts."""
+
+    def __init__(self, desk, cli, rng, count, record=b"", left=None):
+        self.desk = desk
+        self.process, self.window = desk.start()
+        self.calculations = [random_calculation(rng) for _ in range(count)]
+        units = [unit for calculation in self.calculations for unit in calculation]
+        records = expected_records(cli, units)
+        self.start = record
+        self.after, done = [], 0  # the record after each calculation
+        for calculation in self.calculations:
+            done += len(calculation)
+            self.after.append(record + records[done - 1])
+        self.done = 0
+
+        def ready():
+            own = journal_of(desk.state, self.process)
+            taken = left is None or not os.path.exists(left)
+            return own is not None and journal_text(own) == record and taken
+
+        if not wait_until(ready, timeout=20):
+            held = {path: journal_text(path) for path in journals(desk.state)}
+            fail("window %d did not start with %r: %r" % (self.process.pid, record, held))
+        self.journal = journal_of(desk.state, self.process)
+
+    def record(self):
+        return self.after[self.done - 1] if self.done else self.start
+
+    def calculate(self):
+        """The next calculation, clicked and typed into this window once it is active."""
+        self.desk.activate(self.window)
+        for unit in self.calculations[self.done]:
+            self.desk.send(self.window, unit)
+        self.done += 1
+
+    def calculate_kept(self):
+        """The next calculation, once its journal holds the record it makes."""
+        self.calculate()
+        if not wait_until(lambda: journal_text(self.journal) == self.record(), timeout=15):
+            fail(
+                "window %d's journal holds %r, not its own record %r"
+                % (self.process.pid, journal_text(self.journal), self.record())
+            )
+
+
 class Desktop:
     """Xvfb and Openbox, and folders of the run's own for the window's files."""
 

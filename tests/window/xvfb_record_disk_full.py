@@ -20,11 +20,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from record_session import (  # noqa: E402
+    CalculatingWindow,
     Desktop,
-    expected_records,
-    journal_of,
     journal_text,
-    random_calculation,
     restored,
     seeded,
 )
@@ -40,44 +38,6 @@ def fill(process):
 
 def make_room(process):
     resource.prlimit(process.pid, resource.RLIMIT_FSIZE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
-
-
-class Session:
-    """A window and the calculations it is given, with the record it must hold after each."""
-
-    def __init__(self, desk, cli, rng, record, left):
-        self.desk = desk
-        self.process, self.window = desk.start()
-        self.calculations = [random_calculation(rng) for _ in range(20)]
-        units = [unit for calculation in self.calculations for unit in calculation]
-        records = expected_records(cli, units)
-        self.after, done = [], 0
-        for calculation in self.calculations:
-            done += len(calculation)
-            self.after.append(record + records[done - 1])
-        self.start = record
-        self.done = 0
-
-        def ready():
-            own = journal_of(desk.state, self.process)
-            return own and journal_text(own) == record and (left is None or not os.path.exists(left))
-
-        if not wait_until(ready, timeout=20):
-            fail("the window did not start with %r: %r" % (record, {p: journal_text(p) for p in journals(desk.state)}))
-        self.journal = journal_of(desk.state, self.process)
-
-    def record(self):
-        return self.after[self.done - 1] if self.done else self.start
-
-    def calculate(self):
-        for unit in self.calculations[self.done]:
-            self.desk.send(self.window, unit)
-        self.done += 1
-
-    def calculate_kept(self):
-        self.calculate()
-        if not wait_until(lambda: journal_text(self.journal) == self.record(), timeout=15):
-            fail("the journal holds %r, not %r" % (journal_text(self.journal), self.record()))
 
 
 def full_for_a_while(session, calculations):
@@ -105,7 +65,7 @@ def main():
     started = time.time()
     desk = Desktop(program)
     try:
-        first = Session(desk, cli, rng, b"", None)
+        first = CalculatingWindow(desk, cli, rng, 20)
         for _ in range(2):
             first.calculate_kept()
         full_for_a_while(first, 3)
@@ -125,7 +85,7 @@ def main():
         kept, again = first.record(), first.done - full_until
         desk.kill(first.process)
 
-        second = Session(desk, cli, rng, restored(kept), first.journal)
+        second = CalculatingWindow(desk, cli, rng, 20, restored(kept), first.journal)
         second.calculate_kept()
         full_for_a_while(second, 2)
         desk.kill(second.process)
@@ -137,7 +97,7 @@ def main():
         third, _ = desk.start(file_size=FULL)
         time.sleep(1.0)
         desk.kill(third)
-        Session(desk, cli, rng, restored(second.after[0]), None)
+        CalculatingWindow(desk, cli, rng, 0, restored(second.after[0]))
         if os.path.exists(second.journal):
             fail("the journal taken back was left: %s" % second.journal)
         damaged = glob.glob(os.path.join(desk.state, "abaquin", "*.damaged"))

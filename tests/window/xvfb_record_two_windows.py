@@ -13,49 +13,14 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from record_session import (  # noqa: E402
+    CalculatingWindow,
     Desktop,
-    expected_records,
-    journal_of,
     journal_text,
-    random_calculation,
     restored,
     seeded,
 )
-from xvfb_record_after_kill import journals, wait_until  # noqa: E402
+from xvfb_record_after_kill import journals  # noqa: E402
 from xvfb_screenshot import fail  # noqa: E402
-
-
-class Window:
-    def __init__(self, desk, cli, rng, count):
-        self.desk = desk
-        self.process, self.window = desk.start()
-        self.calculations = [random_calculation(rng) for _ in range(count)]
-        units = [unit for calculation in self.calculations for unit in calculation]
-        records = expected_records(cli, units)
-        self.after = []  # the record after each calculation
-        done = 0
-        for calculation in self.calculations:
-            done += len(calculation)
-            self.after.append(records[done - 1])
-        self.done = 0
-        if not wait_until(lambda: journal_of(desk.state, self.process) is not None):
-            fail("window %d made no journal of its own" % self.process.pid)
-        self.journal = journal_of(desk.state, self.process)
-
-    def record(self):
-        return self.after[self.done - 1] if self.done else b""
-
-    def calculate(self):
-        """The next calculation, clicked and typed into this window once it is active."""
-        self.desk.activate(self.window)
-        for unit in self.calculations[self.done]:
-            self.desk.send(self.window, unit)
-        self.done += 1
-        if not wait_until(lambda: journal_text(self.journal) == self.record(), timeout=15):
-            fail(
-                "window %d's journal holds %r, not its own record %r"
-                % (self.process.pid, journal_text(self.journal), self.record())
-            )
 
 
 def main():
@@ -66,29 +31,24 @@ def main():
     started = time.time()
     desk = Desktop(program)
     try:
-        first = Window(desk, cli, rng, 3)
-        second = Window(desk, cli, rng, 4)
+        first = CalculatingWindow(desk, cli, rng, 3)
+        second = CalculatingWindow(desk, cli, rng, 4)
         if first.journal == second.journal:
             fail("two windows share the journal %s" % first.journal)
         for _ in range(3):
-            first.calculate()
-            second.calculate()
+            first.calculate_kept()
+            second.calculate_kept()
             # Each keeps its own record, whatever the other does meanwhile.
             if journal_text(first.journal) != first.record():
                 fail("the first window's journal changed while the second calculated")
         desk.kill(first.process)
-        second.calculate()
+        second.calculate_kept()
         desk.kill(second.process)
         first_bytes = open(first.journal, "rb").read()
 
-        third = Window(desk, cli, rng, 0)
-        if not wait_until(lambda: journal_text(third.journal) == restored(second.record())):
-            fail(
-                "the new window started with %r, not the record of the window left last %r"
-                % (journal_text(third.journal), restored(second.record()))
-            )
-        if not wait_until(lambda: not os.path.exists(second.journal)):
-            fail("the journal taken back is still there: %s" % second.journal)
+        # The new window starts with the record of the window left last, and removes its
+        # journal.
+        third = CalculatingWindow(desk, cli, rng, 0, restored(second.record()), second.journal)
         # The other window's record is kept as it was left, for a later look.
         if not os.path.exists(first.journal) or open(first.journal, "rb").read() != first_bytes:
             fail("the first window's journal was deleted or changed: %r" % journals(desk.state))
