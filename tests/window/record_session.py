@@ -227,16 +227,17 @@ class Desktop:
             self.close()
             fail("Openbox did not start")
 
-    def spawn(self, file_size=None):
-        """A new window's process, started, with `file_size` as its limit on the size of the
-        files it writes, when given: writes beyond it fail as on a full disk, with no signal."""
+    def spawn(self, file_size=None, arguments=()):
+        """A new window's process, started with `arguments`, and with `file_size` as its limit on
+        the size of the files it writes, when given: writes beyond it fail as on a full disk,
+        with no signal."""
 
         def limit():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (file_size, resource.RLIM_INFINITY))
 
         process = subprocess.Popen(
-            [self.program],
+            [self.program, *arguments],
             env=self.env,
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
@@ -245,9 +246,9 @@ class Desktop:
         self.processes.append(process)
         return process
 
-    def start(self, file_size=None):
+    def start(self, file_size=None, arguments=()):
         """A new window, active, once mapped: (process, window id)."""
-        process = self.spawn(file_size)
+        process = self.spawn(file_size, arguments)
         window = None
         deadline = time.time() + 30
         while window is None and time.time() < deadline and process.poll() is None:

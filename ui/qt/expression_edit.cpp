@@ -390,7 +390,7 @@ void ExpressionEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void ExpressionEdit::mousePressEvent(QMouseEvent* event) {
-    doubleClickedNumber_.reset();
+    doubleClicked_.release();
     QPlainTextEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && clicked_) clicked_();
 }
@@ -419,7 +419,7 @@ void ExpressionEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     number.setPosition(block.position() + from);
     number.setPosition(block.position() + to, QTextCursor::KeepAnchor);
     setTextCursor(number);
-    doubleClickedNumber_.emplace(number.selectionStart(), number.selectionEnd());
+    doubleClicked_.hold(number.selectionStart(), number.selectionEnd());
     // Qt has made the word it selected the primary selection.
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection())
@@ -427,10 +427,8 @@ void ExpressionEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ExpressionEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (doubleClickedNumber_ && (event->buttons() & Qt::LeftButton) != 0) {
-        const int at = cursorForPosition(event->position().toPoint()).position();
-        if (at >= doubleClickedNumber_->first && at <= doubleClickedNumber_->second) return;
-    }
+    const auto at = [&] { return cursorForPosition(event->position().toPoint()).position(); };
+    if (doubleClicked_.keeps(event->buttons(), at)) return;
     QPlainTextEdit::mouseMoveEvent(event);
 }
 

@@ -20,9 +20,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "ui/qt/held_double_click.h"
 #include "ui/record_lines.h"
 
 class QMimeData;
@@ -122,7 +122,7 @@ class ExpressionEdit : public QPlainTextEdit {
     std::function<void()> edited_;
     std::function<void()> clicked_;
     // The number a double click selected, until the next press.
-    std::optional<std::pair<int, int>> doubleClickedNumber_;
+    HeldDoubleClick doubleClicked_;
 };
 
 }  // namespace abaquin

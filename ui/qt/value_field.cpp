@@ -9,7 +9,7 @@ ValueField::ValueField(QWidget* parent) : QLineEdit(parent) {
 }
 
 void ValueField::mousePressEvent(QMouseEvent* event) {
-    doubleClickedValue_.reset();
+    doubleClicked_.release();
     QLineEdit::mousePressEvent(event);
 }
 
@@ -32,14 +32,12 @@ void ValueField::mouseDoubleClickEvent(QMouseEvent* event) {
         --to;
     if (from == to) return;
     setSelection(from, to - from);
-    doubleClickedValue_.emplace(from, to);
+    doubleClicked_.hold(from, to);
 }
 
 void ValueField::mouseMoveEvent(QMouseEvent* event) {
-    if (doubleClickedValue_ && (event->buttons() & Qt::LeftButton) != 0) {
-        const int at = cursorPositionAt(event->position().toPoint());
-        if (at >= doubleClickedValue_->first && at <= doubleClickedValue_->second) return;
-    }
+    const auto at = [&] { return cursorPositionAt(event->position().toPoint()); };
+    if (doubleClicked_.keeps(event->buttons(), at)) return;
     QLineEdit::mouseMoveEvent(event);
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QLineEdit>
-#include <optional>
-#include <utility>
+
+#include "ui/qt/held_double_click.h"
 
 namespace abaquin {
 
@@ -23,7 +23,7 @@ class ValueField : public QLineEdit {
 
   private:
     // The value a double click selected, until the next press.
-    std::optional<std::pair<int, int>> doubleClickedValue_;
+    HeldDoubleClick doubleClicked_;
 };
 
 }  // namespace abaquin
